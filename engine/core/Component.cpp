@@ -1,0 +1,45 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner->transform(); }
+
+const std::string& Component::GetName() const { return owner->GetName(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->activeInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (!owner || !awoken || !owner->activeInHierarchy()) return;
+    // Disabling a component leaves its routines running; only deactivating the object stops them.
+    if (value && !enabledCalled) {
+        enabledCalled = true;
+        OnEnable();
+        if (!started) owner->runtime->QueueStart(*this);
+    } else if (!value && enabledCalled) {
+        enabledCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!owner || !owner->activeInHierarchy()) {
+        Log::Warning("Coroutine couldn't be started because the game object '" + GetName() + "' is inactive!");
+        return {};
+    }
+    return owner->runtime->StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+    if (owner) owner->runtime->StopRoutine(*this, handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (owner) owner->runtime->StopRoutines(*this);
+}
+
+}  // namespace engine
