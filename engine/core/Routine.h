@@ -47,7 +47,7 @@ public:
         std::coroutine_handle<> parent;
         std::exception_ptr error;
         WaitKind wait = WaitKind::NONE;
-        std::uint64_t waitFrame = 0;
+        std::int64_t waitFrame = 0;  // the frame the wait began in; -1 before the first frame
         double until = 0.0;
         std::function<bool()> predicate;
         bool done = false;
@@ -118,7 +118,7 @@ private:
 
 namespace detail {
 /// Frame count and clocks the waits read; set by the runtime.
-std::uint64_t RoutineFrame();
+std::int64_t RoutineFrame();
 double RoutineGameTime();
 double RoutineRealTime();
 

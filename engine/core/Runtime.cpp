@@ -13,7 +13,11 @@
 namespace engine {
 
 namespace detail {
-std::uint64_t RoutineFrame() { return Time::frameCount(); }
+// A wait made between frames belongs to the frame about to run, so it ends in that frame.
+std::int64_t RoutineFrame() {
+    const auto frame = static_cast<std::int64_t>(Time::frameCount());
+    return Time::InsideFrame() ? frame : frame - 1;
+}
 double RoutineGameTime() { return Time::timeAsDouble(); }
 double RoutineRealTime() { return Time::realtimeAsDouble(); }
 }  // namespace detail
@@ -30,6 +34,9 @@ void Time::ResetClocks() {
     gameTime = fixedTimeNow = realTime = 0.0;
     frames = 0;
     inFixedStep = false;
+    insideFrame = false;
+    // A new runtime is a new run: its clock starts at normal speed.
+    scale = 1.0f;
 }
 
 Runtime::Runtime(RuntimeSettings settings) : previous(current), settings(settings) {
@@ -54,6 +61,7 @@ void Runtime::Run(int frames) {
 
 void Runtime::Step(float deltaTime) {
     assert(current == this);
+    Time::insideFrame = true;
     const float unscaled = std::clamp(deltaTime, 0.0f, Time::maxDelta);
     Time::unscaledDelta = unscaled;
     Time::scaledDelta = unscaled * Time::scale;
@@ -122,6 +130,7 @@ void Runtime::EndOfFrame() {
     }
     for (auto& s : subsystems) s.subsystem->OnAfterRemovals();
     ++Time::frames;
+    Time::insideFrame = false;
 }
 
 void Runtime::MergeBehaviours() {
@@ -371,7 +380,7 @@ bool Runtime::Resume(RoutineEntry& entry) {
 }
 
 void Runtime::ResumeRoutines(WaitKind pass) {
-    const std::uint64_t frame = Time::frameCount();
+    const auto frame = static_cast<std::int64_t>(Time::frameCount());
     const double gameTime = Time::timeAsDouble();
     const double realTime = Time::realtimeAsDouble();
     const std::size_t count = routines.size();

@@ -35,6 +35,8 @@ public:
     static std::uint64_t frameCount() { return frames; }
     /// True while fixed steps run.
     static bool InFixedStep() { return inFixedStep; }
+    /// True while the runtime is inside Step (false between frames, e.g. during a scene load).
+    static bool InsideFrame() { return insideFrame; }
 
     /// Game time as a double, for routines and anything that must not drift.
     static double timeAsDouble() { return inFixedStep ? fixedTimeNow : gameTime; }
@@ -54,6 +56,7 @@ private:
     static inline float maxDelta = 1.0f / 3.0f;
     static inline std::uint64_t frames = 0;
     static inline bool inFixedStep = false;
+    static inline bool insideFrame = false;
 };
 
 }  // namespace engine
