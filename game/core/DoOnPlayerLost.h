@@ -1,0 +1,12 @@
+#pragma once
+// The defeat handler. Holds the class-wide game-over flag that the input manager reads.
+
+#include "engine/core/Component.h"
+
+class DoOnPlayerLost : public engine::Component {
+public:
+    /// True once the player has lost in the current scene; every new DoOnPlayerLost clears it.
+    static inline bool lost = false;
+
+    DoOnPlayerLost() { lost = false; }
+};
