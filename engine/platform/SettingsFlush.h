@@ -1,0 +1,22 @@
+#pragma once
+// Flushes the current settings store at the end of every frame, so all of a frame's
+// writes reach the file in one transaction.
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace engine {
+
+class SettingsFlush final : public Subsystem {
+public:
+    /// Runs late in the end-of-frame hook, after anything else that writes settings.
+    int Order() const override { return 1000; }
+    void OnEndOfFrame() override {
+        SettingsStore* store = SettingsStore::Current();
+        if (store->PendingWrites() == 0) return;
+        if (Status s = store->Flush(); !s) Log::Error("Could not save settings: " + s.ErrorText());
+    }
+};
+
+}  // namespace engine
