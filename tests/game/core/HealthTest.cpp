@@ -138,10 +138,9 @@ TEST(OverTimeHealer, HealsEveryHealTimeWhileHurtUpToTheMaximum) {
     go.SetActive(true);
     d.hp = 80;
     std::vector<float> seen;
-    // One frame of slack: 120 float ticks of 1/60 s fall a hair short of 2 s.
-    rt.Step();
+    // Frames of 1/8 s add up exactly in float, so each heal lands on its second.
     for (int second = 1; second <= 10; ++second) {
-        rt.Run(60);
+        for (int i = 0; i < 8; ++i) rt.Step(0.125f);
         seen.push_back(d.hp);
     }
     EXPECT_EQ(seen, (std::vector<float>{80, 85, 85, 90, 90, 95, 95, 100, 100, 100}));
