@@ -124,8 +124,7 @@ void Runtime::EndOfFrame() {
     if (pendingScene) {
         auto load = std::move(pendingScene);
         pendingScene = nullptr;
-        for (auto& s : subsystems) s.subsystem->OnSceneUnload();
-        Clear();
+        UnloadScene();
         load();
     }
     for (auto& s : subsystems) s.subsystem->OnAfterRemovals();
@@ -313,6 +312,11 @@ void Runtime::RemoveComponentNow(Component& c) {
     std::erase(pendingStarts, &c);
     CompactRoutines();
     std::erase_if(owner.components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Runtime::UnloadScene() {
+    for (auto& s : subsystems) s.subsystem->OnSceneUnload();
+    Clear();
 }
 
 void Runtime::Clear() {

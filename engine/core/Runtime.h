@@ -81,6 +81,8 @@ public:
     bool SceneChangePending() const { return static_cast<bool>(pendingScene); }
     /// Removes every object now (OnDisable then OnDestroy). Not for use inside a frame.
     void Clear();
+    /// Tells every subsystem the scene goes, then Clear(). Not for use inside a frame.
+    void UnloadScene();
 
     /// Asks the application to quit after this frame.
     void Quit() { quitRequested = true; }

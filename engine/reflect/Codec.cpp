@@ -1,0 +1,321 @@
+#include "engine/reflect/Codec.h"
+
+#include <string>
+
+namespace engine::detail {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string ArrayDescription(const Json& value) {
+    if (!json::IsArray(value)) return json::KindName(value);
+    return "an array of " + std::to_string(json::Size(value));
+}
+
+bool CheckNumbers(const Json& value, CheckContext& context) {
+    for (std::size_t i = 0; i < json::Size(value); ++i) {
+        const Json& element = json::At(value, i);
+        if (!json::IsNumber(element)) {
+            CheckContext::Scope at(context, i);
+            return context.Fail(std::string("expected a number, got ") + json::KindName(element));
+        }
+    }
+    return true;
+}
+
+/// "Type.Method" split at its last dot.
+struct MethodName {
+    std::string_view type;
+    std::string_view method;
+    bool builtInSetActive = false;
+};
+
+bool SplitMethod(std::string_view full, MethodName& out) {
+    const auto dot = full.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == full.size()) return false;
+    out.type = full.substr(0, dot);
+    out.method = full.substr(dot + 1);
+    out.builtInSetActive = out.type == "GameObject" && out.method == "SetActive";
+    return true;
+}
+
+bool ArgumentFits(ArgKind kind, const Json& value) {
+    switch (kind) {
+        case ArgKind::INT:
+            return json::IsInteger(value);
+        case ArgKind::FLOAT:
+            return json::IsNumber(value);
+        case ArgKind::STRING:
+            return json::IsString(value);
+        case ArgKind::BOOL:
+            return json::IsBool(value);
+        case ArgKind::OBJECT:
+            return json::IsNull(value) || json::IsObject(value);
+        case ArgKind::NONE:
+            return json::IsNull(value);
+    }
+    return false;
+}
+
+RefQuery ObjectArgumentQuery(const MethodInfo& method) {
+    RefQuery query;
+    query.wantsObject = method.objectIsGameObject;
+    if (!method.objectIsGameObject) {
+        query.type = TypeRegistry::Get().Of(method.objectType);
+        query.accepts = method.accepts;
+    }
+    return query;
+}
+
+bool CheckCall(const Json& call, const ArgKind* eventKind, CheckContext& context) {
+    if (!json::IsObject(call))
+        return context.Fail(std::string("expected an object, got ") + json::KindName(call));
+    const bool keysOk = json::ForEachMember(call, [&](const std::string& key, const Json&) {
+        if (key == "target" || key == "method" || key == "arg" || key == "dynamic") return true;
+        CheckContext::Scope at(context, key);
+        return context.Fail("unknown key " + Quoted(key));
+    });
+    if (!keysOk) return false;
+
+    const Json* methodJson = json::Find(call, "method");
+    if (!methodJson) return context.Fail("missing \"method\"");
+    MethodName name;
+    const MethodInfo* method = nullptr;
+    const TypeInfo* type = nullptr;
+    {
+        CheckContext::Scope at(context, "method");
+        if (!json::IsString(*methodJson))
+            return context.Fail(std::string("expected a string, got ") + json::KindName(*methodJson));
+        const std::string_view full = json::GetStringView(*methodJson);
+        if (!SplitMethod(full, name))
+            return context.Fail("method " + Quoted(full) + " is not \"Type.Method\"");
+        if (!name.builtInSetActive) {
+            type = TypeRegistry::Get().Find(name.type);
+            if (type && type->Kind() == TypeKind::COMPONENT) method = type->FindMethod(name.method);
+            if (!method) return context.Fail("unknown method " + Quoted(full));
+        }
+    }
+    const std::string full = std::string(json::GetStringView(*methodJson));
+    const ArgKind kind = method ? method->arg : ArgKind::BOOL;
+
+    const Json* target = json::Find(call, "target");
+    if (!target) return context.Fail("missing \"target\"");
+    {
+        CheckContext::Scope at(context, "target");
+        if (!json::IsString(*target))
+            return context.Fail(std::string("expected a string, got ") + json::KindName(*target));
+        RefQuery query;
+        query.object = json::GetStringView(*target);
+        query.wantsObject = name.builtInSetActive;
+        query.type = type;
+        if (!context.CheckReference(query)) return false;
+    }
+
+    const Json* argument = json::Find(call, "arg");
+    bool dynamic = false;
+    if (const Json* d = json::Find(call, "dynamic")) {
+        CheckContext::Scope at(context, "dynamic");
+        if (!json::IsBool(*d))
+            return context.Fail(std::string("expected a boolean, got ") + json::KindName(*d));
+        dynamic = json::GetBool(*d);
+        if (dynamic) {
+            if (!eventKind) return context.Fail("this event has no argument to pass on");
+            if (*eventKind != kind)
+                return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) +
+                                    " argument, the event passes " + ArgKindName(*eventKind));
+        }
+    }
+    if (dynamic) {
+        if (argument) {
+            CheckContext::Scope at(context, "arg");
+            return context.Fail("a dynamic call takes no fixed argument");
+        }
+        return true;
+    }
+    if (kind == ArgKind::NONE) {
+        if (argument && !json::IsNull(*argument)) {
+            CheckContext::Scope at(context, "arg");
+            return context.Fail("method " + Quoted(full) + " takes no argument");
+        }
+        return true;
+    }
+    if (!argument)
+        return context.Fail("missing \"arg\": method " + Quoted(full) + " takes " + ArgKindName(kind) +
+                            " argument");
+    CheckContext::Scope at(context, "arg");
+    if (!ArgumentFits(kind, *argument))
+        return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) + " argument, got " +
+                            json::KindName(*argument));
+    if (kind == ArgKind::OBJECT && !json::IsNull(*argument)) {
+        RefQuery query = ObjectArgumentQuery(*method);
+        if (!ReadRef(*argument, query, &context)) return false;
+        return context.CheckReference(query);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CheckEnum(const EnumInfo* info, const char* cppName, const Json& value, CheckContext& context) {
+    if (!info) return context.Fail(std::string("enum ") + cppName + " is not registered");
+    if (json::IsString(value)) {
+        if (info->ValueOf(json::GetStringView(value))) return true;
+        return context.Fail(info->name + " has no value " + json::Dump(value));
+    }
+    if (json::IsInteger(value)) {
+        if (info->NameOf(json::GetInt(value))) return true;
+        return context.Fail(info->name + " has no value " + json::Dump(value));
+    }
+    return context.Fail("expected a " + info->name + " name, got " + json::KindName(value));
+}
+
+std::int64_t DecodeEnum(const EnumInfo* info, const Json& value) {
+    if (!info) return 0;
+    if (json::IsString(value)) return info->ValueOf(json::GetStringView(value)).value_or(0);
+    return json::GetInt(value);
+}
+
+bool CheckStruct(const TypeInfo* info, const char* cppName, const Json& value, CheckContext& context) {
+    if (!info || info->Kind() != TypeKind::STRUCT)
+        return context.Fail(std::string("struct ") + cppName + " is not registered");
+    return info->CheckFields(value, context);
+}
+
+bool CheckArray(const Json& value, CheckContext& context) {
+    return json::IsArray(value) ||
+           context.Fail(std::string("expected an array, got ") + json::KindName(value));
+}
+
+bool ReadRef(const Json& value, RefQuery& query, CheckContext* context) {
+    auto fail = [&](const std::string& reason) { return context ? context->Fail(reason) : false; };
+    if (!json::IsObject(value))
+        return fail(std::string("expected a reference {\"object\": id}, got ") + json::KindName(value));
+    const bool keysOk = json::ForEachMember(value, [&](const std::string& key, const Json& member) {
+        if (key == "object" || key == "component") {
+            if (json::IsString(member)) return true;
+            if (!context) return false;
+            CheckContext::Scope at(*context, key);
+            return context->Fail(std::string("expected a string, got ") + json::KindName(member));
+        }
+        if (!context) return false;
+        CheckContext::Scope at(*context, key);
+        return context->Fail("unknown key \"" + key + "\"");
+    });
+    if (!keysOk) return false;
+    const Json* object = json::Find(value, "object");
+    if (!object) return fail("missing \"object\"");
+    query.object = json::GetStringView(*object);
+    if (const Json* component = json::Find(value, "component")) {
+        if (query.wantsObject) {
+            if (!context) return false;
+            CheckContext::Scope at(*context, "component");
+            return context->Fail("a GameObject reference names no component");
+        }
+        query.component = json::GetStringView(*component);
+    }
+    return true;
+}
+
+bool CheckFloatVector(const Json& value, std::size_t size, CheckContext& context) {
+    if (!json::IsArray(value) || json::Size(value) != size)
+        return context.Fail("expected an array of " + std::to_string(size) + " numbers, got " +
+                            ArrayDescription(value));
+    return CheckNumbers(value, context);
+}
+
+bool CheckRotation(const Json& value, CheckContext& context) {
+    if (!json::IsArray(value) || (json::Size(value) != 3 && json::Size(value) != 4))
+        return context.Fail("expected 3 Euler angles or 4 quaternion numbers, got " +
+                            ArrayDescription(value));
+    return CheckNumbers(value, context);
+}
+
+float FloatAt(const Json& value, std::size_t index) {
+    if (index >= json::Size(value)) return 0.0f;
+    return static_cast<float>(json::GetNumber(json::At(value, index)));
+}
+
+bool CheckEventList(const Json& value, const ArgKind* eventKind, CheckContext& context) {
+    if (!CheckArray(value, context)) return false;
+    for (std::size_t i = 0; i < json::Size(value); ++i) {
+        CheckContext::Scope at(context, i);
+        if (!CheckCall(json::At(value, i), eventKind, context)) return false;
+    }
+    return true;
+}
+
+std::vector<ResolvedCall> ResolveEventList(const Json& value, BuildContext& context) {
+    std::vector<ResolvedCall> calls;
+    for (std::size_t i = 0; i < json::Size(value); ++i) {
+        const Json& call = json::At(value, i);
+        const Json* methodJson = json::Find(call, "method");
+        const Json* target = json::Find(call, "target");
+        MethodName name;
+        if (!methodJson || !target || !SplitMethod(json::GetStringView(*methodJson), name)) continue;
+        ResolvedCall resolved;
+        resolved.description = json::GetString(*methodJson);
+        const TypeInfo* type = nullptr;
+        if (!name.builtInSetActive) {
+            type = TypeRegistry::Get().Find(name.type);
+            resolved.method = type ? type->FindMethod(name.method) : nullptr;
+            if (!resolved.method) continue;
+        }
+        RefQuery query;
+        query.object = json::GetStringView(*target);
+        query.wantsObject = name.builtInSetActive;
+        query.type = type;
+        resolved.target = context.ResolveReference(query);
+        if (!resolved.target) continue;
+
+        if (const Json* d = json::Find(call, "dynamic")) resolved.dynamic = json::GetBool(*d);
+        const Json* argument = json::Find(call, "arg");
+        const ArgKind kind = resolved.method ? resolved.method->arg : ArgKind::BOOL;
+        if (!resolved.dynamic && argument) {
+            switch (kind) {
+                case ArgKind::INT:
+                    resolved.fixed = static_cast<int>(json::GetInt(*argument));
+                    break;
+                case ArgKind::FLOAT:
+                    resolved.fixed = static_cast<float>(json::GetNumber(*argument));
+                    break;
+                case ArgKind::STRING:
+                    resolved.fixed = json::GetString(*argument);
+                    break;
+                case ArgKind::BOOL:
+                    resolved.fixed = json::GetBool(*argument);
+                    break;
+                case ArgKind::OBJECT: {
+                    RefQuery argQuery = ObjectArgumentQuery(*resolved.method);
+                    if (!json::IsNull(*argument) && ReadRef(*argument, argQuery, nullptr))
+                        resolved.fixedObject = Ref<Object>(context.ResolveReference(argQuery));
+                    break;
+                }
+                case ArgKind::NONE:
+                    break;
+            }
+        }
+        calls.push_back(std::move(resolved));
+    }
+    return calls;
+}
+
+void InvokeResolved(const ResolvedCall& call, Object& target, const MethodArgument& eventArgument) {
+    MethodArgument argument = call.dynamic ? eventArgument : call.fixed;
+    if (!call.method) {
+        if (auto* object = dynamic_cast<GameObject*>(&target))
+            if (const bool* value = std::get_if<bool>(&argument)) object->SetActive(*value);
+        return;
+    }
+    auto* component = dynamic_cast<Component*>(&target);
+    if (!component) return;
+    // An object argument whose object was removed arrives as null, as a missing reference would.
+    if (call.method->arg == ArgKind::OBJECT && !call.dynamic) argument = call.fixedObject.Get();
+    if (call.method->Accepts(argument))
+        call.method->call(static_cast<void*>(component),
+                          call.method->arg == ArgKind::NONE ? MethodArgument{} : argument);
+}
+
+}  // namespace engine::detail
