@@ -1,0 +1,26 @@
+#pragma once
+// Button: raises its click list when a pointer goes down and lifts on it.
+
+#include "engine/core/EventList.h"
+#include "engine/ui/IPointerClickHandler.h"
+
+namespace engine {
+
+/// A clickable element; needs a graphic at or below it for pointers to hit.
+class Button final : public Component, public IPointerClickHandler {
+public:
+    const char* TypeName() const override { return "Button"; }
+
+    /// Calls made on each click, persistent (scene-wired) ones first.
+    EventList<> onClick;
+    /// False ignores clicks (the button still blocks the pointers that hit it).
+    bool interactable = true;
+
+    /// Interactable itself and not made inert by a canvas group above.
+    bool IsInteractable() const;
+
+    /// Clicks with the left button (or a finger) raise `onClick` while interactable.
+    void OnPointerClick(const PointerEventData* eventData) override;
+};
+
+}  // namespace engine
