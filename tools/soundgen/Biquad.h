@@ -12,7 +12,9 @@ enum class FilterType { LOWPASS, HIGHPASS, BANDPASS, PEAK, LOWSHELF };
 class Biquad {
 public:
     Biquad() = default;
-    Biquad(FilterType type, double frequency, double q, double gainDb = 0.0) { Set(type, frequency, q, gainDb); }
+    Biquad(FilterType type, double frequency, double q, double gainDb = 0.0) {
+        Set(type, frequency, q, gainDb);
+    }
 
     /// Retunes: `frequency` in Hz (kept inside the audible band), `q` the resonance, `gainDb`
     /// for PEAK and LOWSHELF. BANDPASS has unit gain at its centre.

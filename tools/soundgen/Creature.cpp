@@ -79,8 +79,9 @@ void Sing(Signal& out, const Syllable& s, Rng rng) {
         if (i % 32 == 0) {
             const double at = u * static_cast<double>(s.vowels.size() - 1);
             const std::size_t k = std::min(static_cast<std::size_t>(at), s.vowels.size() - 1);
-            const Vowel vowel =
-                k + 1 < s.vowels.size() ? Vowel::Blend(s.vowels[k], s.vowels[k + 1], at - static_cast<double>(k)) : s.vowels[k];
+            const Vowel vowel = k + 1 < s.vowels.size()
+                                    ? Vowel::Blend(s.vowels[k], s.vowels[k + 1], at - static_cast<double>(k))
+                                    : s.vowels[k];
             tract.Set(vowel, v.shift, v.widen);
         }
         const double w = std::clamp(4.0 * static_cast<double>(wander.Lowpass(drift.Bipolar())), -1.0, 1.0);
@@ -91,7 +92,8 @@ void Sing(Signal& out, const Syllable& s, Rng rng) {
             phase -= 1.0;
             ++cycle;
             // Every other cycle weaker: period doubling, the rattle of slack, wet vocal folds.
-            cycleGain = static_cast<float>((cycle % 2 ? 1.0 - v.rough : 1.0) * (1.0 + v.shimmer * rng.Bipolar()));
+            cycleGain =
+                static_cast<float>((cycle % 2 ? 1.0 - v.rough : 1.0) * (1.0 + v.shimmer * rng.Bipolar()));
         }
         const double saw = -(2.0 * phase - 1.0 - PolyBlep(phase, dt));
         const float buzz = static_cast<float>(saw) * cycleGain;
@@ -99,7 +101,8 @@ void Sing(Signal& out, const Syllable& s, Rng rng) {
         const float source = 0.35f * buzz + 0.65f * 3.0f * tiltFilter.Lowpass(buzz);
         growlPhase += v.growlRate * (1.0 + 0.3 * w) / SAMPLE_RATE;
         const double growl = 1.0 - v.growlDepth * (0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * growlPhase));
-        const float excitation = static_cast<float>(growl) * (source + static_cast<float>(v.breath) * breathNoise.Bipolar());
+        const float excitation =
+            static_cast<float>(growl) * (source + static_cast<float>(v.breath) * breathNoise.Bipolar());
         const double env = s.gain * envelope::Swell(t, s.length, s.attack, s.release);
         out[first + i] += static_cast<float>(env) * tract.Process(excitation);
     }
@@ -142,7 +145,9 @@ engine::Result<Signal> Creature(const Input& in) {
     for (float& s : out) s = tone.Process(s);
     // Teeth snapping shut, for attacks.
     for (const Params& c : p.Children("clacks"))
-        layers::ReadResonance(c, Resonance{.frequency = 1400, .ratios = {1.0, 1.9, 3.1}, .decay = 0.006, .gain = 0.5, .tick = 0.8})
+        layers::ReadResonance(
+            c,
+            Resonance{.frequency = 1400, .ratios = {1.0, 1.9, 3.1}, .decay = 0.006, .gain = 0.5, .tick = 0.8})
             .AddTo(out, in.SeedFor(salt++));
     layers::ReadTail(p.Child("tail"), Reverb::Tail{.room = 0.35, .damping = 0.5, .mix = 0.12}).AddTo(out);
     return out;

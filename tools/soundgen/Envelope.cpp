@@ -7,7 +7,9 @@
 namespace soundgen::envelope {
 namespace {
 
-double RaisedCosine(double u) { return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(u, 0.0, 1.0)); }
+double RaisedCosine(double u) {
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(u, 0.0, 1.0));
+}
 
 double AdsrHeld(double t, double attack, double decay, double sustain) {
     if (t < attack) return attack > 0.0 ? t / attack : 1.0;

@@ -32,19 +32,32 @@ engine::Result<Signal> Finish::Apply(Signal signal) const {
     while (last > first && std::abs(signal[last - 1]) < floor) --last;
     // Keep a couple of milliseconds before the onset, so the fade-in sits on near-silence.
     first -= std::min(first, SamplesFor(0.002));
+    // A tail still above the floor at the end of the buffer (or past the length limit) would
+    // stop dead; such a clip gets a longer fade that starts where its body ends.
+    bool cutShort = last == signal.size();
     last = std::min(signal.size(), last + SamplesFor(0.005));
-    last = std::min(last, first + SamplesFor(std::min(maxDuration, MAX_DURATION)));
+    const std::size_t limit = first + SamplesFor(std::min(maxDuration, MAX_DURATION));
+    if (last > limit) last = limit, cutShort = true;
     Signal clip(signal.begin() + static_cast<long>(first), signal.begin() + static_cast<long>(last));
+
+    std::size_t fadeOutSamples = std::max<std::size_t>(SamplesFor(fadeOut), 1);
+    if (cutShort) {
+        const float body = peak * static_cast<float>(std::pow(10.0, TAIL_FADE_FROM_DB / 20.0));
+        std::size_t bodyEnd = clip.size();
+        while (bodyEnd > 0 && std::abs(clip[bodyEnd - 1]) < body) --bodyEnd;
+        fadeOutSamples = std::max(fadeOutSamples, clip.size() - bodyEnd);
+    }
 
     const auto fade = [&](std::size_t count, bool atStart) {
         count = std::min(count, clip.size() / 2);
         for (std::size_t i = 0; i < count; ++i) {
-            const float g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / count));
+            const float g =
+                static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / count));
             clip[atStart ? i : clip.size() - 1 - i] *= g;
         }
     };
     fade(std::max<std::size_t>(SamplesFor(fadeIn), 1), true);
-    fade(std::max<std::size_t>(SamplesFor(fadeOut), 1), false);
+    fade(fadeOutSamples, false);
 
     const float clipPeak = Peak(clip);
     if (!(clipPeak > 1e-6f)) return engine::Error{"the clip is silent"};

@@ -7,8 +7,10 @@ engine::Result<Signal> Footstep(const Input& in) {
     const Params& p = in.params;
     Signal out = in.Buffer(0.3);
     const NoiseHit heel = layers::ReadNoiseHit(
-        p.Child("heel"), NoiseHit{.decay = 0.018, .gain = 0.9, .color = NoiseColor::PINK, .frequency = 2500, .q = 0.8});
-    const Thump thump = layers::ReadThump(p.Child("thump"), Thump{.from = 140, .to = 70, .sweep = 0.01, .decay = 0.025, .gain = 0.7});
+        p.Child("heel"),
+        NoiseHit{.decay = 0.018, .gain = 0.9, .color = NoiseColor::PINK, .frequency = 2500, .q = 0.8});
+    const Thump thump = layers::ReadThump(
+        p.Child("thump"), Thump{.from = 140, .to = 70, .sweep = 0.01, .decay = 0.025, .gain = 0.7});
     heel.AddTo(out, in.SeedFor(1));
     thump.AddTo(out);
 
@@ -32,7 +34,9 @@ engine::Result<Signal> Footstep(const Input& in) {
                                                        .grainDecay = 0.0015,
                                                        .gain = 0.15})
         .AddTo(out, in.SeedFor(3));
-    layers::ReadScrape(p.Child("scuff"), Scrape{.length = 0.08, .from = 2000, .to = 1200, .q = 1.2, .gain = 0.0, .roughness = 0.7})
+    layers::ReadScrape(
+        p.Child("scuff"),
+        Scrape{.length = 0.08, .from = 2000, .to = 1200, .q = 1.2, .gain = 0.0, .roughness = 0.7})
         .AddTo(out, in.SeedFor(4));
     layers::ReadTail(p.Child("tail"), Reverb::Tail{.room = 0.2, .damping = 0.6, .mix = 0.08}).AddTo(out);
     return out;

@@ -9,7 +9,8 @@ engine::Result<Signal> Gunshot(const Input& in) {
     const Params& p = in.params;
     Signal out = in.Buffer(0.8);
 
-    NoiseHit crack{.attack = 0.0002, .decay = 0.004, .gain = 0.9, .filter = FilterType::HIGHPASS, .frequency = 2500};
+    NoiseHit crack{
+        .attack = 0.0002, .decay = 0.004, .gain = 0.9, .filter = FilterType::HIGHPASS, .frequency = 2500};
     NoiseHit blast{.attack = 0.0005,
                    .decay = 0.045,
                    .gain = 1.0,
@@ -28,9 +29,11 @@ engine::Result<Signal> Gunshot(const Input& in) {
     for (float& s : out) s = tone.Process(s);
 
     // The action cycling and a rocket's flight come after the report, unsaturated.
-    layers::ReadResonance(p.Child("action"), Resonance{.start = 0.06, .frequency = 2800, .decay = 0.01, .gain = 0.0})
+    layers::ReadResonance(p.Child("action"),
+                          Resonance{.start = 0.06, .frequency = 2800, .decay = 0.01, .gain = 0.0})
         .AddTo(out, in.SeedFor(3));
-    layers::ReadScrape(p.Child("whoosh"), Scrape{.start = 0.02, .length = 0.8, .from = 500, .to = 1800, .q = 1.2, .gain = 0.0})
+    layers::ReadScrape(p.Child("whoosh"),
+                       Scrape{.start = 0.02, .length = 0.8, .from = 500, .to = 1800, .q = 1.2, .gain = 0.0})
         .AddTo(out, in.SeedFor(4));
     layers::ReadTail(p.Child("tail"), Reverb::Tail{.room = 0.6, .damping = 0.4, .mix = 0.35}).AddTo(out);
     return out;

@@ -7,10 +7,13 @@ namespace soundgen::kinds {
 engine::Result<Signal> Impact(const Input& in) {
     const Params& p = in.params;
     Signal out = in.Buffer(0.8);
-    layers::ReadThump(p.Child("thump"), Thump{.from = 110, .to = 40, .sweep = 0.03, .attack = 0.002, .decay = 0.12, .gain = 1.0})
+    layers::ReadThump(
+        p.Child("thump"),
+        Thump{.from = 110, .to = 40, .sweep = 0.03, .attack = 0.002, .decay = 0.12, .gain = 1.0})
         .AddTo(out);
-    layers::ReadNoiseHit(p.Child("body"),
-                         NoiseHit{.attack = 0.002, .decay = 0.08, .gain = 0.8, .color = NoiseColor::BROWN, .frequency = 600})
+    layers::ReadNoiseHit(
+        p.Child("body"),
+        NoiseHit{.attack = 0.002, .decay = 0.08, .gain = 0.8, .color = NoiseColor::BROWN, .frequency = 600})
         .AddTo(out, in.SeedFor(1));
     layers::ReadNoiseHit(p.Child("smack"), NoiseHit{.attack = 0.0005,
                                                     .decay = 0.012,
@@ -31,14 +34,18 @@ engine::Result<Signal> Impact(const Input& in) {
                                                       .sweep = 0.05,
                                                       .q = 3})
         .AddTo(out, in.SeedFor(3));
-    layers::ReadNoiseHit(p.Child("crack"),
-                         NoiseHit{.attack = 0.0002, .decay = 0.005, .gain = 0.0, .filter = FilterType::HIGHPASS, .frequency = 3000})
+    layers::ReadNoiseHit(
+        p.Child("crack"),
+        NoiseHit{
+            .attack = 0.0002, .decay = 0.005, .gain = 0.0, .filter = FilterType::HIGHPASS, .frequency = 3000})
         .AddTo(out, in.SeedFor(4));
-    layers::ReadNoiseHit(p.Child("rumble"),
-                         NoiseHit{.attack = 0.01, .decay = 0.4, .gain = 0.0, .color = NoiseColor::BROWN, .frequency = 200})
+    layers::ReadNoiseHit(
+        p.Child("rumble"),
+        NoiseHit{.attack = 0.01, .decay = 0.4, .gain = 0.0, .color = NoiseColor::BROWN, .frequency = 200})
         .AddTo(out, in.SeedFor(5));
     shaper::Saturate(out, static_cast<float>(p.Number("drive", 3.0, 0, 50)));
-    layers::ReadGrainCloud(p.Child("debris"), GrainCloud{.start = 0.02, .gain = 0.0}).AddTo(out, in.SeedFor(6));
+    layers::ReadGrainCloud(p.Child("debris"), GrainCloud{.start = 0.02, .gain = 0.0})
+        .AddTo(out, in.SeedFor(6));
     layers::ReadTail(p.Child("tail"), Reverb::Tail{.room = 0.5, .damping = 0.5, .mix = 0.2}).AddTo(out);
     return out;
 }

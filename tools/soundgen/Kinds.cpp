@@ -5,7 +5,9 @@
 
 namespace soundgen::kinds {
 
-std::uint64_t Input::SeedFor(std::uint64_t salt) const { return Rng(seed).Fork(salt).Next(); }
+std::uint64_t Input::SeedFor(std::uint64_t salt) const {
+    return Rng(seed).Fork(salt).Next();
+}
 
 Signal Input::Buffer(double fallbackSeconds) const {
     return Signal(SamplesFor(params.Number("duration", fallbackSeconds, 0.01, Finish::MAX_DURATION)), 0.0f);

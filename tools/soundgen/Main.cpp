@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     soundgen::GenerateOptions options;
     app.add_option("--recipe", recipePath, "recipe file (JSON)")->required();
     app.add_option("--out", outPath, "WAV file to write")->required();
-    app.add_option("--espeak", options.espeak, "speech synthesiser to run for spoken lines")->capture_default_str();
+    app.add_option("--espeak", options.espeak, "speech synthesiser to run for spoken lines")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     auto recipe = soundgen::Recipe::Load(recipePath);

@@ -18,7 +18,8 @@ void NoiseHit::AddTo(Signal& signal, std::uint64_t seed) const {
         const double t = TimeOf(i);
         // Retuning every 16 samples is smooth to the ear and keeps the trigonometry cheap.
         if (glides && i % 16 == 0)
-            biquad.Set(filter, frequencyEnd + (frequency - frequencyEnd) * std::exp(-t / std::max(sweep, 1e-4)), q);
+            biquad.Set(filter,
+                       frequencyEnd + (frequency - frequencyEnd) * std::exp(-t / std::max(sweep, 1e-4)), q);
         const double env = envelope::Percussive(t, attack, decay);
         signal[first + i] += static_cast<float>(gain * env) * biquad.Process(noise.Next());
     }

@@ -14,13 +14,13 @@ namespace soundgen {
 struct NoiseHit {
     double start = 0.0;
     double attack = 0.001;
-    double decay = 0.05;       ///< time constant of the amplitude decay
+    double decay = 0.05;  ///< time constant of the amplitude decay
     double gain = 1.0;
     NoiseColor color = NoiseColor::WHITE;
     FilterType filter = FilterType::LOWPASS;
-    double frequency = 4000.0; ///< filter frequency at the onset
-    double frequencyEnd = 0.0; ///< frequency the filter glides to; 0 keeps it still
-    double sweep = 0.05;       ///< time constant of the glide
+    double frequency = 4000.0;  ///< filter frequency at the onset
+    double frequencyEnd = 0.0;  ///< frequency the filter glides to; 0 keeps it still
+    double sweep = 0.05;        ///< time constant of the glide
     double q = 0.707;
 
     /// Adds the burst into `signal`, drawing its noise from `seed`.

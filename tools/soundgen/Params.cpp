@@ -34,7 +34,9 @@ const nlohmann::json* Params::Find(std::string_view key) const {
     return &*it;
 }
 
-bool Params::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool Params::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 double Params::Number(std::string_view key, double fallback, double lo, double hi) const {
     const auto* v = Find(key);

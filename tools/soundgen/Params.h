@@ -29,7 +29,8 @@ public:
     /// A string.
     std::string Text(std::string_view key, std::string_view fallback) const;
     /// A string out of `choices`.
-    std::string Choice(std::string_view key, std::string_view fallback, std::initializer_list<std::string_view> choices) const;
+    std::string Choice(std::string_view key, std::string_view fallback,
+                       std::initializer_list<std::string_view> choices) const;
     /// A list of numbers.
     std::vector<double> Numbers(std::string_view key, std::vector<double> fallback) const;
     /// A list of strings.

@@ -24,7 +24,8 @@ engine::Result<Recipe> Recipe::Parse(std::string_view text, std::string source) 
     const auto* kind = field("kind");
     if (!kind || !kind->is_string()) return engine::Error{recipe.source + ": kind: expected a string"};
     const auto* seed = field("seed");
-    if (seed && !seed->is_number_unsigned()) return engine::Error{recipe.source + ": seed: expected a whole number >= 0"};
+    if (seed && !seed->is_number_unsigned())
+        return engine::Error{recipe.source + ": seed: expected a whole number >= 0"};
     const auto* params = field("params");
     if (params && !params->is_object()) return engine::Error{recipe.source + ": params: expected an object"};
     recipe.name = name->get<std::string>();

@@ -22,7 +22,8 @@ const std::array<float, ZEROS * STEPS + 2>& Kernel() {
             if (x >= ZEROS) continue;
             const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
             const double u = x / ZEROS;
-            const double window = 0.42 + 0.5 * std::cos(std::numbers::pi * u) + 0.08 * std::cos(2 * std::numbers::pi * u);
+            const double window =
+                0.42 + 0.5 * std::cos(std::numbers::pi * u) + 0.08 * std::cos(2 * std::numbers::pi * u);
             t[i] = static_cast<float>(sinc * window);
         }
         return t;
@@ -51,7 +52,8 @@ Signal ByStep(const Signal& input, double step, std::size_t outLength) {
         const long centre = static_cast<long>(std::floor(position));
         double sum = 0.0;
         for (long k = std::max(0L, centre - half + 1); k <= std::min(size - 1, centre + half); ++k)
-            sum += input[static_cast<std::size_t>(k)] * KernelAt(cutoff * (position - static_cast<double>(k)));
+            sum +=
+                input[static_cast<std::size_t>(k)] * KernelAt(cutoff * (position - static_cast<double>(k)));
         out[i] = static_cast<float>(sum * cutoff);
     }
     return out;

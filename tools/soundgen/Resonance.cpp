@@ -27,7 +27,8 @@ void Resonance::AddTo(Signal& signal, std::uint64_t seed) const {
             // A 0.3 ms rise: a partial that starts at full amplitude and odd phase is a click
             // of its own.
             const double env = std::min(1.0, t / 0.0003) * std::exp(-t / tau);
-            signal[first + i] += static_cast<float>(level * env * std::sin(phase + step * static_cast<double>(i)));
+            signal[first + i] +=
+                static_cast<float>(level * env * std::sin(phase + step * static_cast<double>(i)));
         }
     }
     if (tick > 0.0) {

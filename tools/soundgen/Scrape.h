@@ -12,8 +12,8 @@ namespace soundgen {
 struct Scrape {
     double start = 0.0;
     double length = 0.1;
-    double from = 1500.0;    ///< band centre at the start
-    double to = 3000.0;      ///< band centre at the end (glides in log frequency)
+    double from = 1500.0;  ///< band centre at the start
+    double to = 3000.0;    ///< band centre at the end (glides in log frequency)
     double q = 2.0;
     double gain = 1.0;
     double roughness = 0.5;  ///< 0 is a steady hiss, 1 is stuttering friction

@@ -10,7 +10,9 @@ float SoftClip(float x, float drive) {
     return std::tanh(drive * x) / std::tanh(drive);
 }
 
-float Fold(float x, float drive) { return std::sin(std::max(drive, 1.0f) * x * 1.5707964f); }
+float Fold(float x, float drive) {
+    return std::sin(std::max(drive, 1.0f) * x * 1.5707964f);
+}
 
 void Saturate(Signal& signal, float drive) {
     if (drive <= 1.0f) return;

@@ -19,7 +19,9 @@ inline std::size_t SamplesFor(double seconds) {
 }
 
 /// Time in seconds of sample `index`.
-inline double TimeOf(std::size_t index) { return static_cast<double>(index) / SAMPLE_RATE; }
+inline double TimeOf(std::size_t index) {
+    return static_cast<double>(index) / SAMPLE_RATE;
+}
 
 /// Adds `layer` into `target` starting at sample `offset`, growing nothing: samples past the
 /// end of `target` are dropped, so a layer can never lengthen a clip by accident.

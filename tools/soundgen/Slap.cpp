@@ -9,8 +9,19 @@ engine::Result<Signal> Slap(const Input& in) {
     Signal out = in.Buffer(0.35);
     // A slap is flat: broadband and over in a few milliseconds, with no pitched ring. The
     // sole's loose end hits a moment after the rest, which is what reads as "slipper".
-    NoiseHit smack{.attack = 0.0003, .decay = 0.006, .gain = 1.0, .filter = FilterType::BANDPASS, .frequency = 1800, .q = 0.9};
-    NoiseHit flap{.start = 0.012, .attack = 0.0003, .decay = 0.004, .gain = 0.5, .filter = FilterType::BANDPASS, .frequency = 2600, .q = 1.0};
+    NoiseHit smack{.attack = 0.0003,
+                   .decay = 0.006,
+                   .gain = 1.0,
+                   .filter = FilterType::BANDPASS,
+                   .frequency = 1800,
+                   .q = 0.9};
+    NoiseHit flap{.start = 0.012,
+                  .attack = 0.0003,
+                  .decay = 0.004,
+                  .gain = 0.5,
+                  .filter = FilterType::BANDPASS,
+                  .frequency = 2600,
+                  .q = 1.0};
     NoiseHit skin{.attack = 0.0005, .decay = 0.02, .gain = 0.3, .color = NoiseColor::PINK, .frequency = 3500};
     Thump body{.from = 320, .to = 180, .sweep = 0.01, .attack = 0.0005, .decay = 0.012, .gain = 0.5};
     layers::ReadNoiseHit(p.Child("smack"), smack).AddTo(out, in.SeedFor(1));

@@ -35,7 +35,8 @@ engine::Result<Signal> Generate(const Recipe& recipe, const GenerateOptions& opt
     if (!entry) {
         std::string known;
         for (const auto& k : KINDS) known += (known.empty() ? "" : ", ") + std::string(k.name);
-        return engine::Error{recipe.source + ": kind: unknown generator \"" + recipe.kind + "\" (known: " + known + ")"};
+        return engine::Error{recipe.source + ": kind: unknown generator \"" + recipe.kind +
+                             "\" (known: " + known + ")"};
     }
     const Params params(recipe.params, "params");
     Finish finish;
@@ -44,14 +45,16 @@ engine::Result<Signal> Generate(const Recipe& recipe, const GenerateOptions& opt
     finish.trimBelowDb = params.Number("trimBelowDb", finish.trimBelowDb, -120, -10);
 
     auto raw = entry->make(kinds::Input{params, recipe.seed, options});
-    if (auto problem = params.Problems(); !problem.empty()) return engine::Error{recipe.source + ": " + problem};
+    if (auto problem = params.Problems(); !problem.empty())
+        return engine::Error{recipe.source + ": " + problem};
     if (!raw) return engine::Error{recipe.source + ": " + raw.ErrorText()};
     auto clip = finish.Apply(std::move(raw).Value());
     if (!clip) return engine::Error{recipe.source + ": " + clip.ErrorText()};
     return clip;
 }
 
-engine::Status GenerateFile(const Recipe& recipe, const GenerateOptions& options, const std::filesystem::path& path) {
+engine::Status GenerateFile(const Recipe& recipe, const GenerateOptions& options,
+                            const std::filesystem::path& path) {
     auto clip = Generate(recipe, options);
     if (!clip) return engine::Error{clip.ErrorText()};
     return WriteFileAtomically(path, Wav::Encode(clip.Value(), SAMPLE_RATE));

@@ -19,7 +19,8 @@ engine::Result<Signal> Generate(const Recipe& recipe, const GenerateOptions& opt
 
 /// Generates `recipe` and writes it to `path` as a 16-bit mono WAV; the file is replaced only
 /// once the whole clip is ready.
-engine::Status GenerateFile(const Recipe& recipe, const GenerateOptions& options, const std::filesystem::path& path);
+engine::Status GenerateFile(const Recipe& recipe, const GenerateOptions& options,
+                            const std::filesystem::path& path);
 
 /// The generator kinds a recipe may name.
 std::vector<std::string_view> GeneratorKinds();

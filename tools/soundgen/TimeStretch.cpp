@@ -15,7 +15,9 @@ constexpr long TOLERANCE = 384;
 // Correlation on every other sample and lag: the best match barely moves, the cost quarters.
 constexpr std::size_t STRIDE = 2;
 
-float At(const Signal& s, long i) { return i >= 0 && i < static_cast<long>(s.size()) ? s[static_cast<std::size_t>(i)] : 0.0f; }
+float At(const Signal& s, long i) {
+    return i >= 0 && i < static_cast<long>(s.size()) ? s[static_cast<std::size_t>(i)] : 0.0f;
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ Signal TimeStretch(const Signal& input, std::size_t outLength) {
     std::vector<float> weight(outLength, 0.0f);
     std::vector<float> window(FRAME);
     for (std::size_t n = 0; n < FRAME; ++n)
-        window[n] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / FRAME));
+        window[n] =
+            static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / FRAME));
 
     const double ratio = static_cast<double>(input.size()) / static_cast<double>(outLength);
     long previous = 0;

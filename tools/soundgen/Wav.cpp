@@ -18,12 +18,16 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v & 0xffff);
     Put16(out, v >> 16);
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 std::uint32_t Get16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
 }
-std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) {
+    return Get16(b, at) | Get16(b, at + 2) << 16;
+}
 
 }  // namespace
 
@@ -53,7 +57,8 @@ std::vector<std::uint8_t> Wav::Encode(const Signal& samples, int sampleRate) {
 
 engine::Result<Wav> Wav::Decode(std::span<const std::uint8_t> bytes, std::string_view where) {
     const std::string at(where);
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return engine::Error{at + ": not a RIFF/WAVE file"};
     Wav wav;
     int format = 0;
@@ -72,7 +77,8 @@ engine::Result<Wav> Wav::Decode(std::span<const std::uint8_t> bytes, std::string
             haveFormat = true;
         } else if (std::memcmp(bytes.data() + pos, "data", 4) == 0) {
             if (!haveFormat) return engine::Error{at + ": data before format"};
-            const bool pcm = format == 1 && (wav.bitsPerSample == 8 || wav.bitsPerSample == 16 || wav.bitsPerSample == 32);
+            const bool pcm =
+                format == 1 && (wav.bitsPerSample == 8 || wav.bitsPerSample == 16 || wav.bitsPerSample == 32);
             const bool real = format == 3 && wav.bitsPerSample == 32;
             if ((!pcm && !real) || wav.channels < 1 || wav.sampleRate <= 0)
                 return engine::Error{at + ": unsupported format " + std::to_string(format) + " with " +
