@@ -173,15 +173,16 @@ Result<std::shared_ptr<AudioClip>> AudioClip::Load(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
-    auto resolved = ResolveResource("sounds", name);
+    // The clips are made at build time, so they may sit in the build tree rather than in assets/.
+    auto resolved = ResolveResourceCandidates("sounds", name);
     if (!resolved) return Error{resolved.ErrorText()};
-    const std::filesystem::path& base = resolved.Value();
-
     std::vector<std::filesystem::path> candidates;
-    const std::string ext = base.extension().string();
-    if (ext == ".wav" || ext == ".ogg") candidates.push_back(base);
-    candidates.push_back(base.string() + ".wav");
-    candidates.push_back(base.string() + ".ogg");
+    for (const std::filesystem::path& base : resolved.Value()) {
+        const std::string ext = base.extension().string();
+        if (ext == ".wav" || ext == ".ogg") candidates.push_back(base);
+        candidates.push_back(base.string() + ".wav");
+        candidates.push_back(base.string() + ".ogg");
+    }
 
     std::error_code ec;
     for (const auto& path : candidates) {
@@ -191,8 +192,8 @@ Result<std::shared_ptr<AudioClip>> AudioClip::Load(std::string_view name) {
         cache.emplace(key, clip.Value());
         return clip;
     }
-    return Error{"sound \"" + key + "\" not found in " + (AssetRoot() / "sounds").string() +
-                 " (tried .wav and .ogg)"};
+    return Error{"sound \"" + key + "\" not found in " + (AssetRoot() / "sounds").string() + " or " +
+                 (GeneratedAssetRoot() / "sounds").string() + " (tried .wav and .ogg)"};
 }
 
 void AudioClip::ClearCache() {

@@ -11,6 +11,11 @@ std::filesystem::path& OverrideRoot() {
     return root;
 }
 
+std::filesystem::path& OverrideGeneratedRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+
 bool SafeRelative(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
@@ -35,11 +40,30 @@ std::filesystem::path AssetRoot() {
 
 void SetAssetRoot(const std::filesystem::path& root) { OverrideRoot() = root; }
 
+std::filesystem::path GeneratedAssetRoot() {
+    if (!OverrideGeneratedRoot().empty()) return OverrideGeneratedRoot();
+    if (const char* env = std::getenv("HORDA_GENERATED_ASSET_DIR"); env && *env) return env;
+    return HORDA_GENERATED_ASSET_DIR;
+}
+
+void SetGeneratedAssetRoot(const std::filesystem::path& root) { OverrideGeneratedRoot() = root; }
+
 Result<std::filesystem::path> ResolveResource(std::string_view folder, std::string_view name) {
     if (!SafeRelative(name))
         return Error{"resource name \"" + std::string(name) + "\" is not a plain relative name inside " +
                      std::string(folder) + "/"};
     return AssetRoot() / std::filesystem::path(folder) / std::filesystem::path(name);
+}
+
+Result<std::vector<std::filesystem::path>> ResolveResourceCandidates(std::string_view folder, std::string_view name) {
+    auto first = ResolveResource(folder, name);
+    if (!first) return Error{first.ErrorText()};
+    std::vector<std::filesystem::path> out{first.Value()};
+    const std::filesystem::path generated = GeneratedAssetRoot();
+    std::error_code ec;
+    if (!generated.empty() && !std::filesystem::equivalent(generated, AssetRoot(), ec))
+        out.push_back(generated / std::filesystem::path(folder) / std::filesystem::path(name));
+    return out;
 }
 
 }  // namespace engine

@@ -55,6 +55,19 @@ Runtime::~Runtime() {
 // The frame
 // ---------------------------------------------------------------------------------------
 
+template <typename Hook>
+void Runtime::ForEachSubsystem(Hook&& hook) {
+    for (std::size_t i = 0; i < subsystems.size(); ++i) {
+        Subsystem* s = subsystems[i].subsystem.get();
+        const std::uint64_t generation = subsystemGeneration;
+        hook(*s);
+        if (generation == subsystemGeneration) continue;
+        // The list was re-sorted under us: carry on after `s`, wherever it is now.
+        for (std::size_t j = 0; j < subsystems.size(); ++j)
+            if (subsystems[j].subsystem.get() == s) i = j;
+    }
+}
+
 void Runtime::Run(int frames) {
     for (int i = 0; i < frames && !quitRequested; ++i) Step();
 }
@@ -68,7 +81,7 @@ void Runtime::Step(float deltaTime) {
     Time::gameTime += Time::scaledDelta;
     Time::realTime += unscaled;
 
-    for (auto& s : subsystems) s.subsystem->OnInput();
+    ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
 
     MergeBehaviours();
     RunStarts();
@@ -84,14 +97,14 @@ void Runtime::Step(float deltaTime) {
 
     ResumeRoutines(WaitKind::NEXT_FRAME);
 
-    for (auto& s : subsystems) s.subsystem->OnAnimate(Time::scaledDelta);
+    ForEachSubsystem([&](Subsystem& s) { s.OnAnimate(Time::scaledDelta); });
 
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = behaviours[i];
         if (c->started && !c->removed && c->IsActiveAndEnabled()) c->LateUpdate();
     }
 
-    for (auto& s : subsystems) s.subsystem->OnRender();
+    ForEachSubsystem([&](Subsystem& s) { s.OnRender(); });
 
     EndOfFrame();
 }
@@ -110,7 +123,7 @@ void Runtime::RunFixedSteps() {
             Component* c = behaviours[i];
             if (c->started && !c->removed && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
-        for (auto& s : subsystems) s.subsystem->OnFixedStep(Time::fixedStep);
+        ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(Time::fixedStep); });
         ResumeRoutines(WaitKind::FIXED_UPDATE);
         Time::inFixedStep = false;
     }
@@ -119,7 +132,7 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::EndOfFrame() {
     ResumeRoutines(WaitKind::END_OF_FRAME);
-    for (auto& s : subsystems) s.subsystem->OnEndOfFrame();
+    ForEachSubsystem([&](Subsystem& s) { s.OnEndOfFrame(); });
     RunRemovals();
     if (pendingScene) {
         auto load = std::move(pendingScene);
@@ -127,7 +140,7 @@ void Runtime::EndOfFrame() {
         UnloadScene();
         load();
     }
-    for (auto& s : subsystems) s.subsystem->OnAfterRemovals();
+    ForEachSubsystem([&](Subsystem& s) { s.OnAfterRemovals(); });
     ++Time::frames;
     Time::insideFrame = false;
 }
@@ -315,7 +328,7 @@ void Runtime::RemoveComponentNow(Component& c) {
 }
 
 void Runtime::UnloadScene() {
-    for (auto& s : subsystems) s.subsystem->OnSceneUnload();
+    ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnload(); });
     Clear();
 }
 
@@ -462,6 +475,7 @@ Subsystem* Runtime::FindSubsystem(std::type_index type) const {
 }
 
 void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+    ++subsystemGeneration;
     subsystems.push_back({type, std::move(subsystem)});
     std::stable_sort(subsystems.begin(), subsystems.end(),
                      [](const SubsystemEntry& a, const SubsystemEntry& b) { return a.subsystem->Order() < b.subsystem->Order(); });

@@ -151,6 +151,11 @@ private:
     bool Resume(RoutineEntry& entry);
     void CompactRoutines();
     void EndOfFrame();
+    /// Calls `hook` on every subsystem in order. A subsystem made during the pass (a sound
+    /// played from an input callback makes the audio world) joins it if it sorts later,
+    /// else from the next pass; none is called twice.
+    template <typename Hook>
+    void ForEachSubsystem(Hook&& hook);
     void RunRemovals();
     void RemoveObjectNow(GameObject& object);
     void RemoveComponentNow(Component& component);
@@ -166,6 +171,7 @@ private:
     std::vector<HandleId> pendingRemovals;
     std::vector<std::unique_ptr<RoutineEntry>> routines;  // stable addresses: a routine may start another
     std::vector<SubsystemEntry> subsystems;
+    std::uint64_t subsystemGeneration = 0;  // bumped when the list changes
     std::function<void()> pendingScene;
     std::uint64_t nextRoutineId = 1;
     std::uint64_t nextSequence = 1;

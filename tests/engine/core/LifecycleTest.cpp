@@ -250,3 +250,40 @@ TEST(Finding, ReparentingUnderAnInactiveParentDisables) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> subsystemCalls;
+
+template <int ORDER>
+struct OrderedSubsystem : engine::Subsystem {
+    int Order() const override { return ORDER; }
+    void OnInput() override { subsystemCalls.push_back("input " + std::to_string(ORDER)); }
+};
+
+// Input callbacks can make a service on first use (the first sound of a run makes the
+// audio world), in the middle of the pass over the services.
+struct MakesOthersOnInput : engine::Subsystem {
+    engine::Runtime* runtime = nullptr;
+    void OnInput() override {
+        subsystemCalls.push_back("input maker");
+        runtime->GetOrAddSubsystem<OrderedSubsystem<-5>>();
+        runtime->GetOrAddSubsystem<OrderedSubsystem<5>>();
+    }
+};
+
+}  // namespace
+
+TEST(Subsystems, OneMadeDuringAPassJoinsItIfLaterAndNoneRunsTwice) {
+    engine::Runtime runtime;
+    subsystemCalls.clear();
+    runtime.GetOrAddSubsystem<OrderedSubsystem<-10>>();
+    runtime.GetOrAddSubsystem<MakesOthersOnInput>().runtime = &runtime;
+    runtime.GetOrAddSubsystem<OrderedSubsystem<10>>();
+    runtime.Step();
+    EXPECT_EQ(subsystemCalls, (std::vector<std::string>{"input -10", "input maker", "input 5", "input 10"}));
+    subsystemCalls.clear();
+    runtime.Step();
+    EXPECT_EQ(subsystemCalls,
+              (std::vector<std::string>{"input -10", "input -5", "input maker", "input 5", "input 10"}));
+}
