@@ -1,0 +1,154 @@
+// The sound table's per-call cost. PlaySound runs on every shot, step and groan, so it
+// must stay a hash lookup plus a one-shot: no loading and no heap allocation. Each
+// benchmark reports allocs_per_call; after the warm-up it must read 0.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWorld.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/ResourcePath.h"
+#include "engine/core/Runtime.h"
+#include "game/audio/PlayRandomSound.h"
+#include "game/audio/SoundManager.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the allocator is the sanitizer's; it reports every allocation to a hook.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void CountMalloc(const volatile void*, std::size_t) {
+    ++allocations;
+}
+void IgnoreFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
+}  // namespace
+#else
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+namespace {
+
+// The device variants use OpenAL Soft's null backend: real mixing state, no sound card.
+// It must be chosen before the library's first call.
+[[maybe_unused]] const bool nullDevice = [] {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    return true;
+}();
+
+// A scene with the sound manager and its generated clips; the source given to PlaySound
+// is the manager's own or a separate speaker.
+struct Scene {
+    engine::Runtime runtime;
+    engine::AudioWorld& world = runtime.GetOrAddSubsystem<engine::AudioWorld>();
+    engine::AudioSource* speaker = nullptr;
+
+    explicit Scene(bool device) {
+        world.SetOutputEnabled(device);
+        engine::SetAssetRoot(HORDA_BENCH_ASSET_ROOT);
+        engine::GameObject& sounds = runtime.CreateGameObject("sounds");
+        sounds.AddComponent<engine::AudioSource>().playOnAwake = false;
+        sounds.AddComponent<SoundManager>();
+        speaker = &runtime.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
+        speaker->playOnAwake = false;
+        runtime.Step();
+    }
+    ~Scene() { engine::SetAssetRoot({}); }
+
+    /// Fills the voice table, so each call from now on takes over the oldest voice, and every
+    /// clip has had its device buffer made.
+    void WarmUp(const char* name) {
+        for (int i = 0; i < 2 * engine::AudioWorld::MAX_VOICES; ++i) SoundManager::PlaySound(name, speaker);
+    }
+};
+
+// Without its clip a name plays nothing and the numbers would flatter the hit path.
+bool Loaded(benchmark::State& state, const SoundManager::Clip& clip, const char* resource) {
+    if (clip) return true;
+    state.SkipWithError((std::string("clip \"") + resource + "\" was not generated").c_str());
+    return false;
+}
+
+void Report(benchmark::State& state, long long before) {
+    state.counters["allocs_per_call"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void PlaySoundHit(benchmark::State& state) {
+    Scene scene(state.range(0) != 0);
+    if (!Loaded(state, SoundManager::tiroAssault1, "tiro assault 1")) return;
+    scene.WarmUp("tiroAssault1");
+    const long long before = allocations.load();
+    for (auto _ : state) SoundManager::PlaySound("tiroAssault1", scene.speaker);
+    Report(state, before);
+}
+BENCHMARK(PlaySoundHit)->ArgName("device")->Arg(0)->Arg(1);
+
+void PlaySoundSharedSource(benchmark::State& state) {
+    Scene scene(false);
+    if (!Loaded(state, SoundManager::zPersegue7, "zombie-persegue-7")) return;
+    scene.WarmUp("zPersegue7");
+    const long long before = allocations.load();
+    for (auto _ : state) SoundManager::PlaySound("zPersegue7", nullptr);
+    Report(state, before);
+}
+BENCHMARK(PlaySoundSharedSource);
+
+void PlaySoundMiss(benchmark::State& state) {
+    Scene scene(false);
+    const long long before = allocations.load();
+    for (auto _ : state) SoundManager::PlaySound("ZPersegue7", scene.speaker);
+    Report(state, before);
+}
+BENCHMARK(PlaySoundMiss);
+
+// Footsteps: the name is put together per call ("step" + a draw).
+void PlayRandomStep(benchmark::State& state) {
+    Scene scene(false);
+    auto& steps = scene.runtime.CreateGameObject("feet").AddComponent<PlayRandomSound>();
+    steps.minIndex = 1;
+    steps.maxIndex = 6;
+    steps.src = scene.speaker;
+    if (!Loaded(state, SoundManager::step3, "step-3")) return;
+    for (int i = 0; i < 2 * engine::AudioWorld::MAX_VOICES; ++i) steps.PlaySound("step");
+    const long long before = allocations.load();
+    for (auto _ : state) steps.PlaySound("step");
+    Report(state, before);
+}
+BENCHMARK(PlayRandomStep);
+
+}  // namespace
+
+BENCHMARK_MAIN();

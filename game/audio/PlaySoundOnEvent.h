@@ -1,0 +1,15 @@
+#pragma once
+// Plays a named sound on the shared source when an event list calls PlaySound with the
+// sound's name.
+
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+class PlaySoundOnEvent : public engine::Component {
+public:
+    const char* TypeName() const override { return "PlaySoundOnEvent"; }
+
+    /// Plays `sound` (a name of the sound table) once on the sound manager's shared source.
+    void PlaySound(std::string_view sound);
+};
