@@ -9,4 +9,9 @@ public:
     static inline bool lost = false;
 
     DoOnPlayerLost() { lost = false; }
+
+    const char* TypeName() const override { return "DoOnPlayerLost"; }
+
+    /// The player's defeat (wired to the player's destruction): see Defeat::Lose.
+    void Lose();
 };
