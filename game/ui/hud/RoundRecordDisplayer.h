@@ -1,0 +1,12 @@
+#pragma once
+// The best-round label: shows the stored record every frame (0 when none is stored).
+
+#include "game/ui/hud/TextDisplayer.h"
+
+class RoundRecordDisplayer : public TextDisplayer<int> {
+public:
+    const char* TypeName() const override { return "RoundRecordDisplayer"; }
+
+protected:
+    int Obj() override;
+};
