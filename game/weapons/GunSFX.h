@@ -1,0 +1,9 @@
+#pragma once
+// Kept on gun objects as the anchor the scenes wire gun sounds to; no behaviour of its own.
+
+#include "engine/core/Component.h"
+
+class GunSFX : public engine::Component {
+public:
+    const char* TypeName() const override { return "GunSFX"; }
+};
