@@ -3,32 +3,140 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/SettingsFlush.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
 constexpr int EXIT_BAD_ARGUMENT = 2;
 constexpr int EXIT_DATA_ERROR = 3;
+constexpr int EXIT_NO_WINDOW = 4;
+constexpr int EXIT_SCREENSHOT_FAILED = 5;
 
 struct Options {
     bool headless = false;
     std::optional<int> frames;
     int scene = 0;
     std::string dataDir;
+    std::string windowSize;
+    bool fullscreen = false;
+    bool noVsync = false;
+    std::string screenshot;
+    std::optional<int> benchFrames;
 };
+
+/// "1280x720" to a size; false when it is not two positive numbers.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+/// Flies the main camera (one is made when the scene has none) round a fixed loop through the
+/// scene and reports the median and 99th percentile of the frame times.
+void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int frames) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        engine::GameObject& object = runtime.CreateGameObject("Bench Camera");
+        camera = &object.AddComponent<engine::Camera>();
+    }
+    engine::Ref<engine::Camera> flying(camera);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    using clock = std::chrono::steady_clock;
+    for (int i = 0; i < frames && !runtime.QuitRequested(); ++i) {
+        const auto start = clock::now();
+        runtime.Step();
+        if (flying) {
+            // A slow circle at head height that looks a little ahead of itself.
+            const float t = static_cast<float>(i) / 240.0f * 6.2831853f;
+            engine::Transform& tf = flying->transform();
+            tf.SetPosition({std::sin(t) * 20.0f, 2.0f + std::sin(t * 0.5f), std::cos(t) * 20.0f});
+            tf.LookAt(engine::Vector3(std::sin(t + 0.6f) * 20.0f, 1.5f, std::cos(t + 0.6f) * 20.0f));
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) {
+        // Nearest-rank percentile.
+        const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(times.size())));
+        return times[std::min(times.size(), std::max<std::size_t>(rank, 1)) - 1];
+    };
+    std::printf("bench: %zu frames at %dx%d, median %.3f ms, p99 %.3f ms, %d draw calls in the last frame\n",
+                times.size(), renderer.frameWidth(), renderer.frameHeight(), at(0.5), at(0.99), renderer.drawCalls());
+}
+
+/// The windowed game: real-time frames, SDL events through the input layer, each frame drawn.
+int RunWindowed(engine::Runtime& runtime, const Options& options) {
+    engine::WindowSettings window;
+    if (!options.windowSize.empty()) ParseSize(options.windowSize, window.width, window.height);
+    window.fullscreen = options.fullscreen;
+    // Benchmarks measure the renderer, not the display's refresh.
+    window.vsync = !options.noVsync && !options.benchFrames;
+    auto made = engine::RenderSystem::Create(window);
+    if (!made) {
+        std::cerr << "horda: " << made.ErrorText() << "\nRun with --headless to play without a window.\n";
+        return EXIT_NO_WINDOW;
+    }
+    engine::RenderSystem& renderer = runtime.AddSubsystem(std::move(made).Value());
+    auto& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
+    if (engine::Status sdl = input.UseSdlBackend(); !sdl) engine::Log::Warning("Input: " + sdl.ErrorText());
+    if (engine::EventSystem* events = engine::EventSystem::current()) events->SetPointerSource(&input.pointerSource());
+
+    if (options.benchFrames) {
+        RunBench(runtime, renderer, *options.benchFrames);
+        return 0;
+    }
+
+    const bool screenshot = !options.screenshot.empty();
+    // A screenshot run stops at the frame it captures (the first, unless --frames says).
+    const int frames = screenshot ? std::max(options.frames.value_or(1), 1) : options.frames.value_or(-1);
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (int i = 0; (frames < 0 || i < frames) && !runtime.QuitRequested(); ++i) {
+        if (screenshot && i == frames - 1) renderer.RequestScreenshot(options.screenshot);
+        const auto now = clock::now();
+        // Screenshots must not depend on how fast the machine is: they step at the fixed frame time.
+        if (screenshot) runtime.Step();
+        else runtime.Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    if (screenshot) {
+        if (!renderer.screenshotStatus()) {
+            std::cerr << "horda: " << renderer.screenshotStatus().ErrorText() << "\n";
+            return EXIT_SCREENSHOT_FAILED;
+        }
+        if (!std::filesystem::exists(options.screenshot)) {
+            std::cerr << "horda: the game quit before the screenshot frame\n";
+            return EXIT_SCREENSHOT_FAILED;
+        }
+    }
+    return 0;
+}
 
 int RunGame(const Options& options) {
     const std::filesystem::path dataDir =
@@ -59,17 +167,7 @@ int RunGame(const Options& options) {
             const int frames = options.frames.value_or(-1);
             for (int i = 0; (frames < 0 || i < frames) && !runtime.QuitRequested(); ++i) runtime.Step();
         } else {
-            // Until the window lands, a windowed run paces the same loop in real time.
-            engine::Log::Warning("No window yet: running without one.");
-            using clock = std::chrono::steady_clock;
-            auto last = clock::now();
-            const int frames = options.frames.value_or(-1);
-            for (int i = 0; (frames < 0 || i < frames) && !runtime.QuitRequested(); ++i) {
-                std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-                const auto now = clock::now();
-                runtime.Step(std::chrono::duration<float>(now - last).count());
-                last = now;
-            }
+            code = RunWindowed(runtime, options);
         }
     }
     engine::SettingsStore::SetCurrent(nullptr);
@@ -89,6 +187,24 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir,
                    "Folder for player data (default: $HORDA_DATA_DIR, else $XDG_DATA_HOME/horda, else "
                    "~/.local/share/horda)");
+    app.add_option("--window", options.windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseSize(text, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
+        });
+    app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches while playing)");
+    app.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
+    auto* shot = app.add_option("--screenshot", options.screenshot,
+                                "Write frame N (see --frames; default the first) as a PNG file and exit");
+    auto* bench = app.add_option("--bench-frames", options.benchFrames,
+                                 "Fly a fixed camera path for N frames and print the frame-time median and 99th "
+                                 "percentile")
+                      ->check(CLI::PositiveNumber);
+    // Both need the window; headless runs draw nothing.
+    auto* headless = app.get_option("--headless");
+    shot->excludes(headless);
+    bench->excludes(headless);
+    bench->excludes(shot);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,198 @@
+// The screen-overlay user interface: images and text of every root canvas, lowest sorting
+// order first, each canvas in depth-first hierarchy order so children draw over parents.
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystemImpl.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+/// Buttons tint their own graphic: lighter under the pointer, darker while pressed, faded
+/// when they cannot be used.
+Vector4 ButtonTint(const GameObject& object, const EventSystem* events) {
+    const Button* button = object.GetComponent<Button>();
+    if (!button || !button->IsEnabled()) return Vector4(1.0f);
+    if (!button->IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (!events) return Vector4(1.0f);
+    bool hovered = false, pressed = false;
+    const Transform& tf = object.transform();
+    auto over = [&](const Ref<GameObject>& o) {
+        return o && (o.Get() == &object || o->transform().IsChildOf(tf));
+    };
+    for (const PointerSample& sample : events->CurrentPointers()) {
+        const PointerEventData* data = events->GetPointerData(sample.id);
+        if (!data) continue;
+        const bool isOver = over(data->pointerEnter) || over(data->pointerCurrentRaycast);
+        if (isOver) hovered = true;
+        if (sample.pressed && isOver && over(data->pointerPress)) pressed = true;
+    }
+    if (pressed) return {0.78f, 0.78f, 0.78f, 1.0f};
+    if (hovered) return {0.96f, 0.96f, 0.96f, 1.0f};
+    return Vector4(1.0f);
+}
+
+struct Batch {
+    RenderSystem::Impl& r;
+    std::vector<float>& v;
+    GLuint texture = 0;
+    bool coverage = false;
+
+    void Use(GLuint tex, bool cov) {
+        if ((tex != texture || cov != coverage) && !v.empty()) Flush();
+        texture = tex;
+        coverage = cov;
+    }
+    void Vertex(Vector2 p, Vector2 uv, const Vector4& c) { v.insert(v.end(), {p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w}); }
+    /// Corners lower-left, upper-left, upper-right, lower-right with their uvs.
+    void Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], const Vector4& c) {
+        for (int i : {0, 1, 2, 0, 2, 3}) Vertex(p[i], uv[i], c);
+    }
+    void Flush() {
+        if (v.empty()) return;
+        r.uiStream.Upload(v);
+        glUniform1i(r.ui.U("uCoverage"), coverage ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(r.uiStream.vao);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
+        ++r.drawCalls;
+        v.clear();
+    }
+};
+
+void DrawImage(Batch& batch, const Image& image, const Vector4& color) {
+    Vector3 c[4];
+    image.rectTransform().GetWorldCorners(c);
+    Vector2 p[4] = {Vector2(c[0]), Vector2(c[1]), Vector2(c[2]), Vector2(c[3])};
+    GLuint texture = batch.r.whiteTexture;
+    std::shared_ptr<const Texture2D> picture;
+    if (!image.sprite.empty()) {
+        auto loaded = Texture2D::Load(image.sprite);
+        if (loaded) {
+            picture = loaded.Value();
+            texture = batch.r.TextureFor(picture);
+        }
+    }
+    if (picture && image.preserveAspect) {
+        // Shrink the rectangle about its centre to the picture's proportions.
+        const Vector2 ex = p[3] - p[0], ey = p[1] - p[0];
+        const float w = glm::length(ex), h = glm::length(ey);
+        const float aspect = static_cast<float>(picture->width()) / static_cast<float>(picture->height());
+        if (w > 0 && h > 0) {
+            float sx = 1, sy = 1;
+            if (w / h > aspect) sx = aspect * h / w;
+            else sy = w / (aspect * h);
+            const Vector2 centre = (p[0] + p[2]) * 0.5f;
+            const Vector2 hx = ex * (0.5f * sx), hy = ey * (0.5f * sy);
+            p[0] = centre - hx - hy;
+            p[1] = centre - hx + hy;
+            p[2] = centre + hx + hy;
+            p[3] = centre + hx - hy;
+        }
+    }
+    const float fill = Math::Clamp01(image.fillAmount);
+    if (fill <= 0.0f) return;
+    p[2] = p[1] + (p[2] - p[1]) * fill;
+    p[3] = p[0] + (p[3] - p[0]) * fill;
+    const Vector2 uv[4] = {{0, 0}, {0, 1}, {fill, 1}, {fill, 0}};
+    batch.Use(texture, false);
+    batch.Quad(p, uv, color);
+}
+
+void DrawText(Batch& batch, const Text& text, const Vector4& color) {
+    if (text.text.empty() || text.fontSize <= 0) return;
+    std::shared_ptr<Font> font = Font::Default();
+    if (!font) return;
+    Vector3 c[4];
+    text.rectTransform().GetWorldCorners(c);
+    const Vector2 ul(c[1]), ur(c[2]), ll(c[0]);
+    const float widthPx = glm::length(ur - ul), heightPx = glm::length(ll - ul);
+    const Rect local = text.rectTransform().rect();
+    if (local.width <= 0.0f || widthPx <= 0.0f) return;
+    const float scale = widthPx / local.width;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    const Font::Atlas& atlas = font->AtlasFor(pixelSize);
+    // The atlas may be capped below the asked size; scale its glyphs up to fit.
+    const float glyphScale = static_cast<float>(pixelSize) / static_cast<float>(atlas.pixelSize);
+    const auto glyphs = LayoutText(atlas, DecodeUtf8(text.text), widthPx / glyphScale, heightPx / glyphScale,
+                                   text.alignment);
+    if (glyphs.empty()) return;
+    const Vector2 ex = (ur - ul) / widthPx * glyphScale;
+    const Vector2 ey = heightPx > 0 ? (ll - ul) / heightPx * glyphScale : Vector2(0, -glyphScale);
+    batch.Use(batch.r.FontTexture(atlas), true);
+    for (const PlacedGlyph& g : glyphs) {
+        const Vector2 p[4] = {ul + ex * g.x0 + ey * g.y1, ul + ex * g.x0 + ey * g.y0, ul + ex * g.x1 + ey * g.y0,
+                              ul + ex * g.x1 + ey * g.y1};
+        const Vector2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+        batch.Quad(p, uv, color);
+    }
+}
+
+void DrawTree(Batch& batch, const GameObject& object, const EventSystem* events) {
+    if (!object.activeSelf()) return;
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (!graphic || !graphic->IsEnabled()) continue;
+        const Vector4 tint = ButtonTint(object, events);
+        const float alpha = graphic->EffectiveAlpha() * tint.w;
+        if (alpha <= 0.0f) continue;
+        const Vector4 color(Vector3(graphic->color) * Vector3(tint), alpha);
+        if (auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(batch, *image, color);
+        else if (auto* text = dynamic_cast<const Text*>(graphic)) DrawText(batch, *text, color);
+    }
+    const Transform& tf = object.transform();
+    for (int i = 0; i < tf.childCount(); ++i) DrawTree(batch, tf.GetChild(i)->gameObject(), events);
+}
+
+}  // namespace
+
+void RenderSystem::Impl::DrawInterface() {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    std::vector<Canvas*> canvases;
+    for (const auto& object : runtime->Objects()) {
+        if (!object->activeInHierarchy()) continue;
+        Canvas* canvas = object->GetComponent<Canvas>();
+        if (canvas && canvas->IsEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
+    }
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, frameWidth, frameHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui.id);
+    // Canvas positions are in screen pixels from the lower-left; the frame may differ in
+    // size from the screen the canvases were laid out for, so map one onto the other.
+    const Vector2 screen = Canvas::screenSize();
+    glUniform2f(ui.U("uScreen"), screen.x, screen.y);
+    glUniform1i(ui.U("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const EventSystem* events = runtime->GetSubsystem<EventSystem>();
+    Batch batch{*this, scratch};
+    scratch.clear();
+    for (Canvas* canvas : canvases) DrawTree(batch, canvas->gameObject(), events);
+    batch.Flush();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

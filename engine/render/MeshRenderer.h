@@ -1,0 +1,18 @@
+#pragma once
+// MeshRenderer: draws the mesh of the MeshFilter on its object with its material.
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class MeshFilter;
+
+class MeshRenderer final : public Renderer {
+public:
+    const char* TypeName() const override { return "MeshRenderer"; }
+    MeshBounds worldBounds() const override;
+    /// The filter on the same object, or null.
+    MeshFilter* filter() const;
+};
+
+}  // namespace engine

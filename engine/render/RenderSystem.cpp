@@ -1,0 +1,720 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/effects/CameraShaker.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/VolumetricLine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystemImpl.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+/// Frustum planes (normal inward, w the distance) of a view-projection matrix.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
+    const Matrix4 t = glm::transpose(m);
+    std::array<Vector4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vector4& p : planes) p /= glm::length(Vector3(p));
+    return planes;
+}
+
+bool BoxInFrustum(const std::array<Vector4, 6>& planes, const MeshBounds& box) {
+    for (const Vector4& p : planes) {
+        const Vector3 n(p);
+        const float r = glm::dot(box.extents, glm::abs(n));
+        if (glm::dot(n, box.center) + p.w < -r) return false;
+    }
+    return true;
+}
+
+bool LayerIn(int mask, const GameObject& object) { return (mask & (1 << object.layer())) != 0; }
+
+}  // namespace
+
+Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(const WindowSettings& settings) {
+    auto window = Window::Open(settings);
+    if (!window) return Error{window.ErrorText()};
+    auto impl = std::make_unique<Impl>();
+    impl->window = std::move(window).Value();
+    if (Status ready = impl->Init(); !ready) {
+        impl->Release();
+        return Error{ready.ErrorText()};
+    }
+    std::unique_ptr<RenderSystem> made(new RenderSystem(std::move(impl)));
+    return made;
+}
+
+RenderSystem* RenderSystem::Current() {
+    Runtime* runtime = Runtime::Current();
+    return runtime ? runtime->GetSubsystem<RenderSystem>() : nullptr;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<Impl> made) : impl(std::move(made)) {
+    impl->EnsureFrameBuffer(impl->window->pixelWidth(), impl->window->pixelHeight());
+    Canvas::SetScreenSize(impl->frameWidth, impl->frameHeight);
+}
+
+RenderSystem::~RenderSystem() {
+    impl->window->MakeCurrent();
+    impl->Release();
+}
+
+Window& RenderSystem::window() { return *impl->window; }
+int RenderSystem::frameWidth() const { return impl->frameWidth; }
+int RenderSystem::frameHeight() const { return impl->frameHeight; }
+int RenderSystem::drawCalls() const { return impl->drawCalls; }
+const Status& RenderSystem::screenshotStatus() const { return impl->screenshotResult; }
+void RenderSystem::RequestScreenshot(std::filesystem::path path) { impl->screenshotPath = std::move(path); }
+
+void RenderSystem::OnInput() {
+    impl->window->HandlePendingRequests();
+    const int w = impl->window->pixelWidth(), h = impl->window->pixelHeight();
+    if (w != impl->frameWidth || h != impl->frameHeight) {
+        impl->EnsureFrameBuffer(w, h);
+        Canvas::SetScreenSize(w, h);
+    }
+}
+
+void RenderSystem::OnRender() {
+    RenderFrame();
+    if (impl->screenshotPath) {
+        impl->screenshotResult = CaptureFrame().SavePng(impl->screenshotPath->string());
+        if (!impl->screenshotResult) Log::Error(impl->screenshotResult.ErrorText());
+        impl->screenshotPath.reset();
+    }
+    Present();
+}
+
+void RenderSystem::OnAfterRemovals() {
+    impl->window->MakeCurrent();
+    for (auto it = impl->meshes.begin(); it != impl->meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = impl->meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = impl->textures.begin(); it != impl->textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = impl->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = impl->targets.begin(); it != impl->targets.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = impl->targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::OnSceneUnload() { RenderSettings::Reset(); }
+
+void RenderSystem::RenderFrame() {
+    Impl& r = *impl;
+    r.window->MakeCurrent();
+    r.drawCalls = 0;
+    Renderer::BeginRenderFrame();
+    r.Gather();
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    // Render-texture cameras first, so the window's cameras show this frame's views.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+
+    // Visibility first, for every camera, so before-render listeners can ask isVisible.
+    for (Camera* camera : cameras) {
+        const CameraView view = r.ViewOf(*camera);
+        const auto planes = FrustumPlanes(view.projection * view.view);
+        for (MeshRenderer* renderer : r.renderers)
+            if (LayerIn(camera->cullingMask, renderer->gameObject()) && BoxInFrustum(planes, renderer->worldBounds()))
+                renderer->MarkVisible(Renderer::RenderFrame());
+    }
+
+    r.RenderShadowMap();
+
+    // The window starts black; cameras that clear only depth draw over it.
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frameFbo);
+    glViewport(0, 0, r.frameWidth, r.frameHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (Camera* camera : cameras) {
+        Ref<Camera> alive(camera);
+        RenderPipelineManager::beginCameraRendering.Invoke(*this, *camera);
+        // A listener may have switched the camera off or removed it.
+        if (alive && alive->IsActiveAndEnabled()) RenderCamera(*camera, false);
+    }
+    r.DrawInterface();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::Present() {
+    Impl& r = *impl;
+    r.window->MakeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, r.window->pixelWidth(), r.window->pixelHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.window->Swap();
+}
+
+void RenderSystem::RenderCamera(Camera& camera, bool notify) {
+    if (notify) RenderPipelineManager::beginCameraRendering.Invoke(*this, camera);
+    impl->window->MakeCurrent();
+    // Renders requested from inside a camera's render must not lose that camera's target.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    ++impl->renderDepth;
+    impl->DrawCamera(camera);
+    --impl->renderDepth;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+ImageData RenderSystem::CaptureFrame() const {
+    ImageData image;
+    image.width = impl->frameWidth;
+    image.height = impl->frameHeight;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    impl->window->MakeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom-up; images keep the top row first.
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height / 2; ++y)
+        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
+    return image;
+}
+
+ImageData RenderSystem::ReadPixels(const RenderTexture& target) {
+    ImageData image;
+    image.width = target.width();
+    image.height = target.height();
+    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    impl->window->MakeCurrent();
+    gl::GpuTarget* gpu = impl->TargetFor(target);
+    if (!gpu) return image;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height / 2; ++y)
+        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
+    return image;
+}
+
+// ---- Impl: set-up ----
+
+Status RenderSystem::Impl::Init() {
+    struct Source {
+        gl::Program* program;
+        const char* label;
+        const char* vs;
+        const char* fs;
+    };
+    for (const Source& s : {Source{&lit, "lit", gl::LIT_VS, gl::LIT_FS},
+                            Source{&shadow, "shadow", gl::SHADOW_VS, gl::SHADOW_FS},
+                            Source{&sky, "sky", gl::SKY_VS, gl::SKY_FS},
+                            Source{&glow, "glow", gl::GLOW_VS, gl::GLOW_FS}, Source{&ui, "ui", gl::UI_VS, gl::UI_FS}}) {
+        auto built = gl::Build(s.label, s.vs, s.fs);
+        if (!built) return Error{built.ErrorText()};
+        *s.program = std::move(built).Value();
+    }
+    glGenVertexArrays(1, &emptyVao);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return Error{"shadow map is incomplete"};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glowStream.Create({{0, 3}, {1, 2}, {2, 4}}, 9);
+    uiStream.Create({{0, 2}, {1, 2}, {2, 4}}, 8);
+    return {};
+}
+
+void RenderSystem::Impl::EnsureFrameBuffer(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (frameFbo && width == frameWidth && height == frameHeight) return;
+    if (frameFbo) {
+        glDeleteFramebuffers(1, &frameFbo);
+        glDeleteTextures(1, &frameColor);
+        glDeleteRenderbuffers(1, &frameDepth);
+    }
+    frameWidth = width;
+    frameHeight = height;
+    glGenTextures(1, &frameColor);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::Impl::Release() {
+    for (auto& [id, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
+    textures.clear();
+    for (auto& [id, t] : targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    targets.clear();
+    for (auto& [id, t] : fontTextures) glDeleteTextures(1, &t);
+    fontTextures.clear();
+    for (gl::Program* p : {&lit, &shadow, &sky, &glow, &ui})
+        if (p->id) glDeleteProgram(p->id);
+    for (gl::Stream* s : {&glowStream, &uiStream}) {
+        if (s->vao) glDeleteVertexArrays(1, &s->vao);
+        if (s->vbo) glDeleteBuffers(1, &s->vbo);
+    }
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
+    if (frameColor) glDeleteTextures(1, &frameColor);
+    if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
+    frameFbo = frameColor = frameDepth = 0;
+}
+
+// ---- Impl: resources ----
+
+gl::GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh || mesh->vertices.empty() || mesh->triangles.empty()) return nullptr;
+    gl::GpuMesh& gpu = meshes[mesh->id()];
+    if (gpu.vao && gpu.revision == mesh->Revision()) return &gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    gpu.owner = mesh;
+    gpu.revision = mesh->Revision();
+    const std::size_t n = mesh->vertices.size();
+    std::vector<float> data;
+    data.reserve(n * 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3& p = mesh->vertices[i];
+        const Vector3 nn = i < mesh->normals.size() ? mesh->normals[i] : Vector3(0, 1, 0);
+        const Vector2 t = i < mesh->uv.size() ? mesh->uv[i] : Vector2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, t.x, t.y});
+    }
+    // Indices past the vertices would read outside the buffer; such triangles are dropped.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh->triangles.size());
+    for (std::size_t i = 0; i + 2 < mesh->triangles.size(); i += 3)
+        if (mesh->triangles[i] < n && mesh->triangles[i + 1] < n && mesh->triangles[i + 2] < n)
+            indices.insert(indices.end(), {mesh->triangles[i], mesh->triangles[i + 1], mesh->triangles[i + 2]});
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.count = static_cast<GLsizei>(indices.size());
+    return &gpu;
+}
+
+GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<const Texture2D>& texture) {
+    if (!texture) return whiteTexture;
+    gl::GpuTexture& gpu = textures[texture->id()];
+    if (gpu.texture) return gpu.texture;
+    gpu.owner = texture;
+    // Pictures keep the top row first; GL's v runs upward, so the rows go in reversed.
+    const int w = texture->width(), h = texture->height();
+    std::vector<std::uint8_t> flipped(texture->pixels().size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(texture->pixels().begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
+    glGenTextures(1, &gpu.texture);
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return gpu.texture;
+}
+
+gl::GpuTarget* RenderSystem::Impl::TargetFor(const std::shared_ptr<RenderTexture>& target) {
+    gl::GpuTarget* gpu = TargetFor(*target);
+    if (gpu) gpu->owner = target;
+    return gpu;
+}
+
+gl::GpuTarget* RenderSystem::Impl::TargetFor(const RenderTexture& target) {
+    gl::GpuTarget& gpu = targets[target.id()];
+    if (gpu.fbo && gpu.revision == target.Revision()) return &gpu;
+    // Made in the middle of drawing: whatever target is bound stays bound.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (gpu.fbo) {
+        glDeleteFramebuffers(1, &gpu.fbo);
+        glDeleteTextures(1, &gpu.color);
+        glDeleteRenderbuffers(1, &gpu.depth);
+        gpu.depth = 0;
+    }
+    gpu.width = target.width();
+    gpu.height = target.height();
+    gpu.revision = target.Revision();
+    glGenTextures(1, &gpu.color);
+    glBindTexture(GL_TEXTURE_2D, gpu.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu.width, gpu.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &gpu.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color, 0);
+    if (target.depth() > 0) {
+        glGenRenderbuffers(1, &gpu.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, target.depth() > 24 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24,
+                              gpu.width, gpu.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return &gpu;
+}
+
+GLuint RenderSystem::Impl::FontTexture(const Font::Atlas& atlas) {
+    GLuint& texture = fontTextures[atlas.id];
+    if (texture) return texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Coverage rows go in top first, so v = 0 is the atlas's top row as the layout expects.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+void RenderSystem::Impl::BindTarget(const RenderTexture* target, int& width, int& height) {
+    if (target) {
+        gl::GpuTarget* gpu = TargetFor(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
+        width = gpu->width;
+        height = gpu->height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        width = frameWidth;
+        height = frameHeight;
+    }
+    glViewport(0, 0, width, height);
+}
+
+// ---- Impl: the frame ----
+
+void RenderSystem::Impl::Gather() {
+    renderers.clear();
+    lines.clear();
+    particles.clear();
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    for (const auto& object : runtime->Objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& component : object->Components()) {
+            if (!component->IsEnabled()) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(component.get())) renderers.push_back(m);
+            else if (auto* l = dynamic_cast<VolumetricLine*>(component.get())) lines.push_back(l);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(component.get())) particles.push_back(p);
+        }
+    }
+}
+
+CameraView RenderSystem::Impl::ViewOf(const Camera& camera) const {
+    CameraView v;
+    Matrix4 toWorld = camera.cameraToWorldMatrix();
+    // A shaker that is not above the camera (so did not move it) still shakes the main view.
+    if (!camera.targetTexture && &camera == Camera::main()) {
+        if (CameraShaker* shaker = CameraShaker::Instance()) {
+            const Transform& shaken = shaker->transform();
+            if (&shaken != &camera.transform() && !camera.transform().IsChildOf(shaken)) {
+                const ShakeOffset& o = shaker->offset();
+                const Matrix4 local = glm::translate(Matrix4(1.0f), o.position) * glm::mat4_cast(Math::Euler(o.eulerDegrees));
+                const Matrix4 pose = glm::translate(Matrix4(1.0f), camera.transform().position()) *
+                                     glm::mat4_cast(camera.transform().rotation());
+                toWorld = pose * local * glm::scale(Matrix4(1.0f), Vector3(1, 1, -1));
+            }
+        }
+    }
+    v.view = glm::inverse(toWorld);
+    v.projection = camera.projectionMatrix();
+    v.position = Vector3(toWorld[3]);
+    v.right = glm::normalize(Vector3(toWorld[0]));
+    v.up = glm::normalize(Vector3(toWorld[1]));
+    v.forward = -glm::normalize(Vector3(toWorld[2]));
+    v.target = camera.targetTexture.get();
+    v.width = camera.pixelWidth();
+    v.height = camera.pixelHeight();
+    return v;
+}
+
+void RenderSystem::Impl::RenderShadowMap() {
+    shadowReady = false;
+    Light* light = Light::Main();
+    Camera* camera = Camera::main();
+    if (!light || !light->shadows || light->shadowStrength <= 0.0f || !camera) return;
+    const Vector3 dir = glm::normalize(light->direction());
+    const float distance = std::max(light->shadowDistance, 1.0f);
+    const float radius = distance * 0.5f * 1.15f;
+    const CameraView view = ViewOf(*camera);
+    Vector3 centre = view.position + view.forward * (distance * 0.5f);
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const float depthRange = radius * 2.0f + 200.0f;
+    Matrix4 lightView = glm::lookAt(centre - dir * (radius + 100.0f), centre, up);
+    // Snapping the centre to whole texels keeps shadow edges from crawling as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
+    Vector4 lc = lightView * Vector4(centre, 1.0f);
+    const Vector2 snapped(std::floor(lc.x / texel) * texel, std::floor(lc.y / texel) * texel);
+    lightView = glm::translate(Matrix4(1.0f), Vector3(snapped.x - lc.x, snapped.y - lc.y, 0.0f)) * lightView;
+    const Matrix4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 0.1f, depthRange);
+    lightViewProjection = lightProjection * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadow.id);
+    glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    const auto planes = FrustumPlanes(lightViewProjection);
+    for (MeshRenderer* renderer : renderers) {
+        if (!renderer->castShadows || renderer->material.transparent) continue;
+        MeshFilter* filter = renderer->filter();
+        if (!filter || !BoxInFrustum(planes, renderer->worldBounds())) continue;
+        gl::GpuMesh* mesh = MeshFor(filter->sharedMesh());
+        if (!mesh) continue;
+        const Matrix4 model = renderer->transform().localToWorldMatrix();
+        glUniformMatrix4fv(shadow.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    shadowReady = true;
+}
+
+void RenderSystem::Impl::DrawCamera(Camera& camera) {
+    CameraView view = ViewOf(camera);
+    int width = 0, height = 0;
+    BindTarget(view.target, width, height);
+    view.width = width;
+    view.height = height;
+
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::SOLID_COLOR:
+            glClearColor(camera.backgroundColor.x, camera.backgroundColor.y, camera.backgroundColor.z,
+                         camera.backgroundColor.w);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::SKYBOX: {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(sky.id);
+            const Matrix4 inverse = glm::inverse(view.projection * view.view);
+            glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+            glUniform3fv(sky.U("uSky"), 1, glm::value_ptr(Vector3(RenderSettings::skyColor)));
+            glUniform3fv(sky.U("uHorizon"), 1, glm::value_ptr(Vector3(RenderSettings::horizonColor)));
+            glUniform3fv(sky.U("uGround"), 1, glm::value_ptr(Vector3(RenderSettings::groundColor)));
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawCalls;
+            break;
+        }
+        case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::NOTHING: break;
+    }
+    DrawMeshes(view, camera.cullingMask, false);
+    DrawMeshes(view, camera.cullingMask, true);
+    DrawGlows(view, camera.cullingMask);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, bool transparent) {
+    const auto planes = FrustumPlanes(view.projection * view.view);
+    std::vector<std::pair<float, MeshRenderer*>> list;
+    for (MeshRenderer* renderer : renderers) {
+        if (renderer->material.transparent != transparent || !renderer->IsActiveAndEnabled()) continue;
+        if (!LayerIn(cullingMask, renderer->gameObject())) continue;
+        const MeshBounds bounds = renderer->worldBounds();
+        if (!BoxInFrustum(planes, bounds)) continue;
+        list.emplace_back(glm::distance(bounds.center, view.position), renderer);
+    }
+    if (list.empty()) return;
+    // Transparent surfaces go far to near, so each blends over what is behind it.
+    if (transparent)
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    gl::Program& p = lit;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.U("uView"), 1, GL_FALSE, glm::value_ptr(view.view));
+    glUniformMatrix4fv(p.U("uProjection"), 1, GL_FALSE, glm::value_ptr(view.projection));
+    glUniformMatrix4fv(p.U("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform1i(p.U("uTexture"), 0);
+    glUniform1i(p.U("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    Light* light = Light::Main();
+    const Vector3 lightDir = light ? glm::normalize(light->direction()) : Vector3(0, -1, 0);
+    const Vector3 lightColor = light ? Vector3(light->color) * light->intensity : Vector3(0.0f);
+    glUniform3fv(p.U("uLightDirection"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(p.U("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(p.U("uAmbient"), 1, glm::value_ptr(Vector3(RenderSettings::ambientLight)));
+    glUniform1f(p.U("uShadowStrength"), light ? Math::Clamp01(light->shadowStrength) : 0.0f);
+    glUniform1f(p.U("uShadowBias"), light ? light->shadowBias : 0.0f);
+    glUniform1f(p.U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+    int fogMode = 0;
+    if (RenderSettings::fog) fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
+    glUniform1i(p.U("uFogMode"), fogMode);
+    glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Vector3(RenderSettings::fogColor)));
+    glUniform3f(p.U("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                RenderSettings::fogDensity);
+    glUniform3fv(p.U("uCameraPosition"), 1, glm::value_ptr(view.position));
+
+    for (const auto& [distance, renderer] : list) {
+        MeshFilter* filter = renderer->filter();
+        if (!filter) continue;
+        gl::GpuMesh* mesh = MeshFor(filter->sharedMesh());
+        if (!mesh) continue;
+        const Material& mat = renderer->material;
+        GLuint texture = whiteTexture;
+        if (mat.renderTexture) {
+            // A target cannot be read while it is being drawn into.
+            if (mat.renderTexture.get() != view.target) texture = TargetFor(mat.renderTexture)->color;
+        } else if (mat.texture) {
+            texture = TextureFor(mat.texture);
+        } else if (!mat.mainTexture.empty()) {
+            if (auto loaded = Texture2D::Load(mat.mainTexture)) texture = TextureFor(loaded.Value());
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const Matrix4 model = renderer->transform().localToWorldMatrix();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(p.U("uColor"), 1, glm::value_ptr(mat.color));
+        glUniform3fv(p.U("uEmission"), 1, glm::value_ptr(Vector3(mat.emissionColor)));
+        glUniform4f(p.U("uTexST"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                    mat.mainTextureOffset.y);
+        glUniform1i(p.U("uUnlit"), mat.unlit ? 1 : 0);
+        glUniform1i(p.U("uShadows"), shadowReady && renderer->receiveShadows ? 1 : 0);
+        // The world is left-handed (+Z forward) and the view right-handed, so outward faces
+        // come out clockwise on screen; a negative scale turns that round again.
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine
