@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 
@@ -100,7 +102,11 @@ void ParticleSystem::Simulate(float dt) {
         Spawn(due);
     }
 
-    if (playing && !emitting && live.empty()) playing = false;
+    if (playing && !emitting && live.empty()) {
+        playing = false;
+        if (stopAction == ParticleStopAction::DISABLE) gameObject().SetActive(false);
+        else if (stopAction == ParticleStopAction::DESTROY) Destroy(gameObject());
+    }
 }
 
 void ParticleSystem::Spawn(int count) {
@@ -161,6 +167,11 @@ HORDA_REFLECT_ENUM(engine::ParticleShapeType, "ParticleShapeType",
                     {"CIRCLE", engine::ParticleShapeType::CIRCLE},
                     {"DONUT", engine::ParticleShapeType::DONUT}});
 
+HORDA_REFLECT_ENUM(engine::ParticleStopAction, "ParticleStopAction",
+                   {{"NONE", engine::ParticleStopAction::NONE},
+                    {"DISABLE", engine::ParticleStopAction::DISABLE},
+                    {"DESTROY", engine::ParticleStopAction::DESTROY}});
+
 HORDA_REFLECT_STRUCT(engine::ParticleSystemShape, "ParticleSystemShape") {
     type.Field("shapeType", &engine::ParticleSystemShape::shapeType);
     type.Field("radius", &engine::ParticleSystemShape::radius);
@@ -179,6 +190,7 @@ HORDA_REFLECT_COMPONENT(engine::ParticleSystem, "ParticleSystem", engine::Compon
     type.Field("gravityModifier", &engine::ParticleSystem::gravityModifier);
     type.Field("emissionRate", &engine::ParticleSystem::emissionRate);
     type.Field("maxParticles", &engine::ParticleSystem::maxParticles);
+    type.Field("stopAction", &engine::ParticleSystem::stopAction);
     type.Field("useUnscaledTime", &engine::ParticleSystem::useUnscaledTime);
     type.Field("shape", &engine::ParticleSystem::emissionShape);
     type.Method("Play", &engine::ParticleSystem::Play);

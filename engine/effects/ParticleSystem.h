@@ -14,6 +14,13 @@ namespace engine {
 /// Particles live in the emitter's local space and follow game time (scaled, so a paused
 /// game freezes them) unless `useUnscaledTime` is set. A disabled system keeps its
 /// particles but neither emits nor moves them.
+/// What a system does to its object once it has finished playing by itself.
+enum class ParticleStopAction {
+    NONE,     ///< Nothing; the object stays.
+    DISABLE,  ///< Deactivates the object.
+    DESTROY,  ///< Removes the object (hit effects and explosions clean up after themselves).
+};
+
 class ParticleSystem : public Component {
 public:
     const char* TypeName() const override { return "ParticleSystem"; }
@@ -40,6 +47,8 @@ public:
     float emissionRate = 10.0f;
     /// Most particles alive at once; emission beyond it is dropped.
     int maxParticles = 1000;
+    /// Applied when a non-looping cycle has ended and its last particle died (not on Stop()).
+    ParticleStopAction stopAction = ParticleStopAction::NONE;
     /// Follow unscaled time instead of game time.
     bool useUnscaledTime = false;
     /// Where particles are born (see shape()).

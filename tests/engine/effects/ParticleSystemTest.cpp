@@ -141,6 +141,26 @@ TEST_F(Particles, ACycleWithoutLoopEndsThenPlayingEndsWithItsLastParticle) {
     EXPECT_TRUE(ps.isEmitting());
 }
 
+TEST_F(Particles, StopActionRunsOnlyWhenACycleEndsByItself) {
+    ParticleSystem& stopped = Make(false);
+    stopped.stopAction = ParticleStopAction::DESTROY;
+    stopped.loop = false;
+    stopped.Play();
+    stopped.Stop();  // stopped by code: the object stays
+    ParticleSystem& spent = Make(false);
+    spent.loop = false;
+    spent.duration = 0.1f;
+    spent.startLifetime = 0.2f;
+    spent.emissionRate = 100.0f;
+    spent.stopAction = ParticleStopAction::DESTROY;
+    spent.Play();
+    Ref<GameObject> spentObject = &spent.gameObject();
+    Ref<GameObject> stoppedObject = &stopped.gameObject();
+    runtime.Run(30);
+    EXPECT_FALSE(spentObject);
+    EXPECT_TRUE(stoppedObject);
+}
+
 TEST_F(Particles, StopEndsEmissionButNotTheLiveParticles) {
     ParticleSystem& ps = Make();
     ps.startLifetime = 0.5f;
