@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/DoOnPlayerLost.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/SaveStatsRecord.h"
 #include "game/core/TimeManager.h"
 
@@ -61,6 +67,42 @@ TEST(DoOnPlayerLost, EveryNewOneClearsTheFlag) {
     DoOnPlayerLost::lost = true;
     rt.CreateGameObject("defeat").AddComponent<DoOnPlayerLost>();
     EXPECT_FALSE(DoOnPlayerLost::lost);
+}
+
+}  // namespace
+
+namespace {
+
+class GameSceneManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetAssetRoot(std::filesystem::path(HORDA_SOURCE_DIR) / "tests/game/core/data");
+        ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
+    }
+    void TearDown() override {
+        engine::SetAssetRoot({});
+        engine::SceneManager::LoadBuildList();
+        engine::Time::SetTimeScale(1.0f);
+    }
+    engine::Runtime runtime;
+};
+
+TEST_F(GameSceneManagerTest, LoadingAfterDefeatStartsTheNewSceneWithTheClockRunning) {
+    auto* manager = engine::FindObjectOfType<GameSceneManager>();
+    ASSERT_NE(manager, nullptr);
+    engine::Time::SetTimeScale(0.0f);  // as defeat leaves it
+    manager->LoadScene(1);
+    EXPECT_NE(engine::GameObject::Find("First"), nullptr);  // replaced at the end of the frame
+    runtime.Step();
+    EXPECT_EQ(engine::GameObject::Find("First"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Second"), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameSceneManagerTest, QuitEndsTheRunAtTheEndOfTheFrame) {
+    engine::FindObjectOfType<GameSceneManager>()->Quit();
+    EXPECT_TRUE(runtime.QuitRequested());
 }
 
 }  // namespace
