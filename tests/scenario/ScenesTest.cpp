@@ -1,0 +1,102 @@
+// Every scene of the build list, and the templates they are made of, pass the loader's
+// checks (a type, field, reference, template or asset named wrongly fails here), and each
+// one loads by its build index and plays a few seconds headless without logging an error.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Text.h"
+#include "game/core/SaveStatsRecord.h"
+#include "game/core/ZombieBehaviour.h"
+#include "game/ui/hud/GameUIManager.h"
+#include "game/ui/hud/RoundRecordDisplayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int FPS = 60;
+
+TEST(Scenes, EverySceneOfTheBuildListPassesTheChecks) {
+    engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    ASSERT_EQ(engine::SceneManager::SceneCount(), 3);
+    for (const char* path : {"scenes/menu.json", "scenes/level1.json", "scenes/arena.json"}) {
+        SCOPED_TRACE(path);
+        engine::Status checked = engine::SceneManager::CheckScenePath(path);
+        EXPECT_TRUE(checked) << checked.ErrorText();
+    }
+}
+
+class ScenePlay : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
+        engine::SettingsStore::SetCurrent(store.get());
+        cacheDir = fs::temp_directory_path() / ("horda_scenario_play_" + std::to_string(::getpid()));
+        engine::NavMeshSurface::SetCacheDir(cacheDir);
+        engine::Time::SetTimeScale(1.0f);
+        engine::Templates::ClearCache();
+        runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{1.0f / FPS});
+        runtime->GetOrAddSubsystem<engine::InputSystem>().UseTestBackend();
+    }
+    void TearDown() override {
+        runtime.reset();
+        engine::Templates::ClearCache();
+        engine::NavMeshSurface::SetCacheDir({});
+        std::error_code ignored;
+        fs::remove_all(cacheDir, ignored);
+        engine::SettingsStore::SetCurrent(nullptr);
+    }
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
+    fs::path cacheDir;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_P(ScenePlay, LoadsByIndexAndPlaysWithoutErrors) {
+    const int index = GetParam();
+    SaveStatsRecord::SaveRoundRecord(7);
+    engine::LogCapture log;
+    engine::Status loaded = engine::SceneManager::LoadSceneNow(index);
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneIndex(), index);
+    runtime->Run(3 * FPS);
+    for (const engine::LogEntry& e : log.Entries())
+        EXPECT_NE(e.level, engine::LogLevel::ERROR) << e.text;
+
+    // The best-round labels (main menu, pause and defeat screens) show the stored record.
+    auto labels = engine::FindObjectsOfType<RoundRecordDisplayer>(true);
+    ASSERT_FALSE(labels.empty());
+    for (RoundRecordDisplayer* label : engine::FindObjectsOfType<RoundRecordDisplayer>())
+        EXPECT_EQ(label->txt->text, "7");
+
+    if (index == 0) {
+        EXPECT_EQ(GameUIManager::Singleton(), nullptr) << "the main menu has no HUD";
+        return;
+    }
+    // The playable scenes: a nav mesh, and zombies spawned on it and chasing.
+    auto* surface = engine::FindObjectOfType<engine::NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->HasNavMesh());
+    auto zombies = engine::FindObjectsOfType<ZombieBehaviour>();
+    EXPECT_EQ(zombies.size(), 2u);
+    for (ZombieBehaviour* z : zombies) EXPECT_TRUE(z->GetComponent<engine::NavMeshAgent>()->isOnNavMesh());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildList, ScenePlay, ::testing::Values(0, 1, 2));
+
+}  // namespace
