@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/SaveStatsRecord.h"
 #include "game/core/ZombieBehaviour.h"
@@ -98,5 +100,30 @@ TEST_P(ScenePlay, LoadsByIndexAndPlaysWithoutErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, ScenePlay, ::testing::Values(0, 1, 2));
+
+// The buttons that change scenes: "Jogar" on the menu, then "Menu" on the defeat screen.
+TEST_F(ScenePlay, JogarStartsTheLevelAndTheDefeatMenuButtonReturns) {
+    auto click = [](const char* name) {
+        engine::GameObject* object = engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        object->GetComponent<engine::Button>()->onClick.Invoke();
+    };
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
+    runtime->Run(2);
+    click("PlayButton");
+    runtime->Run(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneIndex(), 1);
+    engine::Time::SetTimeScale(0.0f);  // as the defeat leaves it
+    engine::GameObject* menuButton = nullptr;
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true))
+        if (b->gameObject().GetName() == "MenuButton" && b->gameObject().transform().parent() &&
+            b->gameObject().transform().parent()->gameObject().GetName() == "DefeatMenu")
+            menuButton = &b->gameObject();
+    ASSERT_NE(menuButton, nullptr);
+    menuButton->GetComponent<engine::Button>()->onClick.Invoke();
+    runtime->Run(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneIndex(), 0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
 
 }  // namespace
