@@ -1,5 +1,6 @@
 // horda: the game's executable. Parses the command line, opens the player's settings,
-// loads the first scene and runs the frame loop.
+// loads the first scene and runs the frame loop. With --bot a scripted player plays a
+// headless run and the result is printed as one line.
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SettingsFlush.h"
@@ -24,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "game/bot/BotRun.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ constexpr int EXIT_BAD_ARGUMENT = 2;
 constexpr int EXIT_DATA_ERROR = 3;
 constexpr int EXIT_NO_WINDOW = 4;
 constexpr int EXIT_SCREENSHOT_FAILED = 5;
+// A bot run that ended before its round: the player died, or the frame cap ran out.
+constexpr int EXIT_BOT_LOST = 1;
+// The arena: a flat level with every pickup in reach, where a bot run starts.
+constexpr int BOT_SCENE = 2;
 
 struct Options {
     bool headless = false;
@@ -42,13 +49,20 @@ struct Options {
     bool noVsync = false;
     std::string screenshot;
     std::optional<int> benchFrames;
+    bool touch = false;
+    bool bot = false;
+    int untilRound = 0;
+    std::optional<int> seed;
+    int botTrace = 0;
+    bool sceneGiven = false;
 };
 
 /// "1280x720" to a size; false when it is not two positive numbers.
 bool ParseSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+        h <= 0)
         return false;
     width = w;
     height = h;
@@ -87,7 +101,8 @@ void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int fram
         return times[std::min(times.size(), std::max<std::size_t>(rank, 1)) - 1];
     };
     std::printf("bench: %zu frames at %dx%d, median %.3f ms, p99 %.3f ms, %d draw calls in the last frame\n",
-                times.size(), renderer.frameWidth(), renderer.frameHeight(), at(0.5), at(0.99), renderer.drawCalls());
+                times.size(), renderer.frameWidth(), renderer.frameHeight(), at(0.5), at(0.99),
+                renderer.drawCalls());
 }
 
 /// The windowed game: real-time frames, SDL events through the input layer, each frame drawn.
@@ -105,7 +120,8 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
     engine::RenderSystem& renderer = runtime.AddSubsystem(std::move(made).Value());
     auto& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
     if (engine::Status sdl = input.UseSdlBackend(); !sdl) engine::Log::Warning("Input: " + sdl.ErrorText());
-    if (engine::EventSystem* events = engine::EventSystem::current()) events->SetPointerSource(&input.pointerSource());
+    if (engine::EventSystem* events = engine::EventSystem::current())
+        events->SetPointerSource(&input.pointerSource());
 
     if (options.benchFrames) {
         RunBench(runtime, renderer, *options.benchFrames);
@@ -121,8 +137,10 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
         if (screenshot && i == frames - 1) renderer.RequestScreenshot(options.screenshot);
         const auto now = clock::now();
         // Screenshots must not depend on how fast the machine is: they step at the fixed frame time.
-        if (screenshot) runtime.Step();
-        else runtime.Step(std::chrono::duration<float>(now - last).count());
+        if (screenshot)
+            runtime.Step();
+        else
+            runtime.Step(std::chrono::duration<float>(now - last).count());
         last = now;
     }
     if (screenshot) {
@@ -139,8 +157,8 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
 }
 
 int RunGame(const Options& options) {
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir()
+                                                                  : std::filesystem::path(options.dataDir);
     auto opened = engine::SettingsStore::Open(dataDir / "settings.db");
     std::unique_ptr<engine::SettingsStore> store;
     if (opened) {
@@ -158,10 +176,32 @@ int RunGame(const Options& options) {
         settings.fixedFrameTime = 1.0f / 60.0f;
         engine::Runtime runtime(settings);
         runtime.GetOrAddSubsystem<engine::SettingsFlush>();
+        if (options.touch) runtime.GetOrAddSubsystem<engine::InputSystem>().SetMouseAsTouch(true);
+        if (options.seed) {
+            // The game reseeds from the clock's millisecond; fixing it makes the run repeatable.
+            engine::Clock::SetFixedMillisecond(*options.seed);
+            engine::Random::InitState(*options.seed);
+        }
+        const int scene = options.bot && !options.sceneGiven ? BOT_SCENE : options.scene;
 
-        if (engine::Status loaded = engine::SceneManager::LoadSceneNow(options.scene); !loaded) {
+        if (engine::Status loaded = engine::SceneManager::LoadSceneNow(scene); !loaded) {
             std::cerr << "horda: " << loaded.ErrorText() << "\n";
             code = EXIT_DATA_ERROR;
+        } else if (options.bot) {
+            BotOptions bot;
+            bot.untilRound = options.untilRound;
+            bot.scene = scene;
+            bot.seed = options.seed;
+            bot.frames = options.frames;
+            bot.traceEvery = options.botTrace;
+            const BotResult result = PlayBot(runtime, bot);
+            if (!result.error.empty()) {
+                std::cerr << "horda: " << result.error << "\n";
+                code = EXIT_DATA_ERROR;
+            } else {
+                std::cout << result.Line() << std::endl;
+                code = result.reachedRound ? 0 : EXIT_BOT_LOST;
+            }
         } else if (options.headless) {
             // Headless frames take a fixed 1/60 s, so a run is the same on every machine.
             const int frames = options.frames.value_or(-1);
@@ -180,26 +220,56 @@ int main(int argc, char** argv) {
     CLI::App app{"Horda: a first-person zombie-wave shooter.", "horda"};
     app.set_version_flag("--version", std::string("horda ") + HORDA_VERSION);
     Options options;
-    app.add_flag("--headless", options.headless, "Run without a window or sound device, at a fixed 1/60 s per frame");
+    app.add_flag("--headless", options.headless,
+                 "Run without a window or sound device, at a fixed 1/60 s per frame");
     app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--scene", options.scene, "Build index of the scene to start in (assets/scenes/build.json)")
-        ->check(CLI::NonNegativeNumber);
+    auto* sceneOption =
+        app.add_option(
+               "--scene", options.scene,
+               "Build index of the scene to start in (assets/scenes/build.json; default 0, with --bot 2, "
+               "the arena)")
+            ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Folder for player data (default: $HORDA_DATA_DIR, else $XDG_DATA_HOME/horda, else "
                    "~/.local/share/horda)");
     app.add_option("--window", options.windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
+            return ParseSize(text, w, h) ? std::string()
+                                         : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
         });
     app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches while playing)");
     app.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "Write frame N (see --frames; default the first) as a PNG file and exit");
-    auto* bench = app.add_option("--bench-frames", options.benchFrames,
-                                 "Fly a fixed camera path for N frames and print the frame-time median and 99th "
-                                 "percentile")
+    auto* bench =
+        app.add_option("--bench-frames", options.benchFrames,
+                       "Fly a fixed camera path for N frames and print the frame-time median and 99th "
+                       "percentile")
+            ->check(CLI::PositiveNumber);
+    app.add_flag("--touch", options.touch,
+                 "Phone mode: the left mouse button and mouse motion act as a finger on the touch controls");
+    auto* bot =
+        app.add_flag("--bot", options.bot,
+                     "A scripted player plays until --until-round begins or it dies, then prints "
+                     "\"round R kills K money M frames F time S\"; exit 0 when the round was reached, 1 if "
+                     "not (needs --headless)");
+    auto* until = app.add_option("--until-round", options.untilRound, "With --bot: the round to reach")
                       ->check(CLI::PositiveNumber);
+    app.add_option(
+           "--seed", options.seed,
+           "Fix the clock millisecond (0-999) the game reseeds its random draws from, so a run repeats "
+           "exactly")
+        ->check(CLI::Range(0, 999));
+    app.add_option("--bot-trace", options.botTrace,
+                   "With --bot: print the player's state on standard error every N frames")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(bot);
+    bot->needs(app.get_option("--headless"));
+    bot->needs(until);
+    until->needs(bot);
+    // The bot plays with the mouse and keyboard.
+    bot->excludes(app.get_option("--touch"));
     // Both need the window; headless runs draw nothing.
     auto* headless = app.get_option("--headless");
     shot->excludes(headless);
@@ -216,5 +286,6 @@ int main(int argc, char** argv) {
         std::cerr << "horda: " << e.what() << "\nRun with --help for the options.\n";
         return EXIT_BAD_ARGUMENT;
     }
+    options.sceneGiven = sceneOption->count() > 0;
     return RunGame(options);
 }
