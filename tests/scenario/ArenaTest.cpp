@@ -130,7 +130,7 @@ TEST_F(Arena, ZombiesSpawnOnTheBeatWalkToThePlayerAndTheirKillsPayAndEndTheRound
     for (ZombieBehaviour* z : Zombies()) {
         z->GetComponent<DestructableObject>()->TakeDamage(10000.0f);
         ++killed;
-        EXPECT_EQ(ui->moneyText->text, std::to_string(500 + 10 * killed) + " $");
+        EXPECT_EQ(ui->moneyText->text, std::to_string(500 + 25 * killed) + " $");
     }
     runtime->Step();
     EXPECT_EQ(Zombies().size(), 0u) << "killed zombies leave at the end of the frame";
