@@ -36,8 +36,8 @@ constexpr int EXIT_NO_WINDOW = 4;
 constexpr int EXIT_SCREENSHOT_FAILED = 5;
 // A bot run that ended before its round: the player died, or the frame cap ran out.
 constexpr int EXIT_BOT_LOST = 1;
-// The arena: a flat level with every pickup in reach, where a bot run starts.
-constexpr int BOT_SCENE = 2;
+// The first level, where a bot run starts unless --scene says otherwise.
+constexpr int BOT_SCENE = 1;
 
 struct Options {
     bool headless = false;
@@ -200,7 +200,7 @@ int RunGame(const Options& options) {
                 code = EXIT_DATA_ERROR;
             } else {
                 std::cout << result.Line() << std::endl;
-                code = result.reachedRound ? 0 : EXIT_BOT_LOST;
+                code = result.reachedRound || options.untilRound == 0 ? 0 : EXIT_BOT_LOST;
             }
         } else if (options.headless) {
             // Headless frames take a fixed 1/60 s, so a run is the same on every machine.
@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
     auto* sceneOption =
         app.add_option(
                "--scene", options.scene,
-               "Build index of the scene to start in (assets/scenes/build.json; default 0, with --bot 2, "
-               "the arena)")
+               "Build index of the scene to start in (assets/scenes/build.json: 0 the menu, 1 the first "
+               "level, 2 the test arena; default 0, with --bot 1)")
             ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Folder for player data (default: $HORDA_DATA_DIR, else $XDG_DATA_HOME/horda, else "
@@ -251,9 +251,9 @@ int main(int argc, char** argv) {
                  "Phone mode: the left mouse button and mouse motion act as a finger on the touch controls");
     auto* bot =
         app.add_flag("--bot", options.bot,
-                     "A scripted player plays until --until-round begins or it dies, then prints "
-                     "\"round R kills K money M frames F time S\"; exit 0 when the round was reached, 1 if "
-                     "not (needs --headless)");
+                     "A scripted player plays the first level until --until-round begins (or, without it, "
+                     "until it dies), then prints \"round R kills K money M frames F time S\"; exit 0 when the "
+                     "round was reached or no round was asked for, 1 if not (needs --headless)");
     auto* until = app.add_option("--until-round", options.untilRound, "With --bot: the round to reach")
                       ->check(CLI::PositiveNumber);
     app.add_option(
@@ -266,7 +266,6 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->needs(bot);
     bot->needs(app.get_option("--headless"));
-    bot->needs(until);
     until->needs(bot);
     // The bot plays with the mouse and keyboard.
     bot->excludes(app.get_option("--touch"));

@@ -88,7 +88,7 @@ BotResult PlayBot(engine::Runtime& runtime, const BotOptions& options) {
     };
     const int cap = options.frames.value_or(-1);
     while (cap < 0 || result.frames < cap) {
-        if (round() >= options.untilRound) {
+        if (options.untilRound > 0 && round() >= options.untilRound) {
             result.reachedRound = true;
             break;
         }
@@ -102,7 +102,8 @@ BotResult PlayBot(engine::Runtime& runtime, const BotOptions& options) {
         if (options.traceEvery > 0 && result.frames % options.traceEvery == 0)
             Trace(result.frames, body, round());
     }
-    if (!result.reachedRound && !result.died && round() >= options.untilRound) result.reachedRound = true;
+    if (options.untilRound > 0 && !result.reachedRound && !result.died && round() >= options.untilRound)
+        result.reachedRound = true;
     result.round = round();
     result.kills = counter.kills;
     result.money = wallet ? wallet->GetMoney() : 0;

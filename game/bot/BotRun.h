@@ -11,7 +11,7 @@ class Runtime;
 }
 
 struct BotOptions {
-    /// The run succeeds when this round begins.
+    /// The run succeeds when this round begins; 0 plays until the player dies or the frame cap.
     int untilRound = 3;
     /// Build index of the scene (assets/scenes/build.json); 2 is the arena.
     int scene = 2;

@@ -125,7 +125,7 @@ TEST_F(Arena, ZombiesSpawnOnTheBeatWalkToThePlayerAndTheirKillsPayAndEndTheRound
     }
     EXPECT_LE(nearest, 3.0f) << "the first zombie started " << firstDistance << " m away";
 
-    // Each kill pays 10 and shows it; the fifth kill ends round 1.
+    // Each kill pays 25 and shows it; the fifth kill ends round 1.
     int killed = 0;
     for (ZombieBehaviour* z : Zombies()) {
         z->GetComponent<DestructableObject>()->TakeDamage(10000.0f);
