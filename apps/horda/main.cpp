@@ -24,7 +24,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/BotRun.h"
 
@@ -71,6 +73,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 /// Flies the main camera (one is made when the scene has none) round a fixed loop through the
 /// scene and reports the median and 99th percentile of the frame times.
+constexpr int BENCH_ZOMBIES = 40;
+
 void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int frames) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
@@ -78,6 +82,17 @@ void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int fram
         camera = &object.AddComponent<engine::Camera>();
     }
     engine::Ref<engine::Camera> flying(camera);
+    // A full round on screen: 40 zombies in rings around the square, chasing the player.
+    if (auto zombie = engine::Templates::Load("templates/zombies/zombie.json")) {
+        for (int i = 0; i < BENCH_ZOMBIES; ++i) {
+            const float angle = static_cast<float>(i) * 2.399963f;  // golden angle: no two in a line
+            const float radius = 6.0f + static_cast<float>(i % 4) * 3.5f;
+            engine::Instantiate(zombie.Value(), {std::sin(angle) * radius, 0.0f, std::cos(angle) * radius},
+                                engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+    } else {
+        engine::Log::Warning("Bench without zombies: " + zombie.ErrorText());
+    }
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
     using clock = std::chrono::steady_clock;

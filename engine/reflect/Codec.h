@@ -196,7 +196,14 @@ struct Codec<Ref<T>> {
         } else {
             static_assert(std::is_base_of_v<Component, T>, "references name game objects or components");
             query.type = TypeOf<T>();
-            query.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+            query.accepts = [](const Component& c) {
+                if constexpr (std::is_base_of_v<T, Component>) {
+                    (void)c;
+                    return true;  // every component is one
+                } else {
+                    return dynamic_cast<const T*>(&c) != nullptr;
+                }
+            };
         }
         return query;
     }
