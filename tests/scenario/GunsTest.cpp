@@ -1,0 +1,130 @@
+// Each of the first level's six guns in the arena, as a player uses it: walk onto its pickup,
+// aim at a zombie through the centre of the view and pull the trigger with the mouse. The
+// zombie must lose health: bullets, the bazooka's splash, the laser's pulses and the poison
+// all reach it through the real physics queries.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ResourcePath.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TestInputBackend.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "game/core/DestructableObject.h"
+#include "game/core/LevelManager.h"
+#include "game/weapons/GunShooter.h"
+#include "game/weapons/PlayerInventory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int FPS = 60;
+
+struct GunCase {
+    const char* name;
+    const char* drop;
+};
+
+class ArenaGun : public ::testing::TestWithParam<GunCase> {
+protected:
+    void SetUp() override {
+        engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
+        engine::SettingsStore::SetCurrent(store.get());
+        cacheDir = fs::temp_directory_path() / ("horda_scenario_guns_" + std::to_string(::getpid()));
+        engine::NavMeshSurface::SetCacheDir(cacheDir);
+        engine::Time::SetTimeScale(1.0f);
+        engine::Templates::ClearCache();
+        runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{1.0f / FPS});
+        backend = &runtime->GetOrAddSubsystem<engine::InputSystem>().UseTestBackend();
+        engine::Status loaded = engine::SceneManager::LoadScenePath("scenes/arena.json");
+        ASSERT_TRUE(loaded) << loaded.ErrorText();
+        runtime->Step();
+        // Only the zombie the test places: the rounds stay quiet.
+        ASSERT_NE(LevelManager::Singleton(), nullptr);
+        LevelManager::Singleton()->SetEnabled(false);
+        inventory = PlayerInventory::Singleton();
+        ASSERT_NE(inventory, nullptr);
+    }
+    void TearDown() override {
+        runtime.reset();
+        engine::Templates::ClearCache();
+        engine::NavMeshSurface::SetCacheDir({});
+        std::error_code ignored;
+        fs::remove_all(cacheDir, ignored);
+        engine::SettingsStore::SetCurrent(nullptr);
+    }
+
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
+    fs::path cacheDir;
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::TestInputBackend* backend = nullptr;
+    PlayerInventory* inventory = nullptr;
+};
+
+TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
+    const GunCase& gun = GetParam();
+    // Every reserve full, so each gun has rounds whatever its bullet type.
+    for (int type = 0; type < inventory->AmmoSlots(); ++type) inventory->GetAmmo(type, 50);
+
+    auto drop = engine::Templates::Load(std::string("templates/weapons/drops/") + gun.drop);
+    ASSERT_TRUE(drop) << drop.ErrorText();
+    // A drop waits a moment before it can be taken, then the player walks onto it.
+    const engine::Vector3 start = inventory->transform().position();
+    const engine::Vector3 spot = start + engine::Vector3(2.5f, 0.0f, 0.0f);
+    engine::Instantiate(drop.Value(), spot, engine::Quaternion(1, 0, 0, 0));
+    runtime->Run(FPS * 3 / 2);
+    inventory->transform().SetPosition(engine::Vector3(spot.x, start.y, spot.z));
+    for (int i = 0; i < 2 * FPS && !inventory->GetActiveGun(); ++i) runtime->Step();
+    ASSERT_NE(inventory->GetActiveGun(), nullptr) << "the player did not pick the " << gun.name << " up";
+    runtime->Run(FPS / 2);  // the gun comes up
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    engine::Vector3 forward = camera->transform().forward();
+    forward.y = 0;
+    forward = glm::normalize(forward);
+    engine::Vector3 at = inventory->transform().position() + forward * 7.0f;
+    at.y = 0;
+    auto zombieTemplate = engine::Templates::Load("templates/zombies/zombie.json");
+    ASSERT_TRUE(zombieTemplate) << zombieTemplate.ErrorText();
+    engine::GameObject* zombie = engine::Instantiate(zombieTemplate.Value(), at, engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(zombie, nullptr);
+    engine::Ref<DestructableObject> health(zombie->GetComponent<DestructableObject>());
+    const float before = health->hp;
+    runtime->Step();
+
+    const bool automatic = static_cast<GunShooter*>(inventory->GetActiveGun())->isAuto;
+    for (int frame = 0; frame < 2 * FPS && health && health->hp >= before; ++frame) {
+        // Automatic guns are held down; the others are clicked every few frames.
+        if (automatic || frame % 20 == 0) backend->PressMouseButton(engine::MouseButton::LEFT);
+        else if (frame % 20 == 10) backend->ReleaseMouseButton(engine::MouseButton::LEFT);
+        runtime->Step();
+    }
+    backend->ReleaseMouseButton(engine::MouseButton::LEFT);
+    runtime->Run(2 * FPS);  // flight, splash and poison ticks
+    EXPECT_TRUE(!health || health->hp < before) << "the " << gun.name << " never hurt the zombie";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevelGuns, ArenaGun,
+                         ::testing::Values(GunCase{"pistol", "pistol_drop.json"},
+                                           GunCase{"assault", "assault_drop.json"},
+                                           GunCase{"bazooka", "bazooka_drop.json"},
+                                           GunCase{"laser", "laser_drop.json"},
+                                           GunCase{"poison", "poison_drop.json"},
+                                           GunCase{"chinelo", "chinelo_drop.json"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
