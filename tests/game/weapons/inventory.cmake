@@ -14,7 +14,8 @@ if(TARGET horda_game_weapons_inventory AND TARGET horda_game_ui_hud)
     list(APPEND horda_weapons_inventory_tests
       ${CMAKE_CURRENT_LIST_DIR}/GunAnimatorHandlerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShippedGunsTest.cpp)
     list(APPEND horda_weapons_inventory_libs
-      horda_game_weapons_flight horda_game_weapons_presentation horda_engine_effects horda_engine_render)
+      horda_game_weapons_flight horda_game_weapons_presentation horda_engine_effects horda_engine_render
+      horda_game_audio horda_engine_audio)
   endif()
   add_executable(horda_tests_game_weapons_inventory ${horda_weapons_inventory_tests})
   horda_target_defaults(horda_tests_game_weapons_inventory)
