@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -172,6 +173,9 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
 }
 
 int RunGame(const Options& options) {
+    // Headless runs mix through OpenAL Soft's null output: no sound device is opened (or
+    // complained about), yet every sound is really played. An explicit choice stays.
+    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir()
                                                                   : std::filesystem::path(options.dataDir);
     auto opened = engine::SettingsStore::Open(dataDir / "settings.db");

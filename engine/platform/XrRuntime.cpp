@@ -2,6 +2,7 @@
 
 #include <openxr/openxr.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -31,6 +32,9 @@ public:
         info.applicationInfo.applicationVersion = 1;
         info.applicationInfo.engineVersion = 1;
         info.applicationInfo.apiVersion = XR_MAKE_VERSION(1, 0, 0);
+        // Without a headset the loader would print its failures to the terminal of every
+        // player; the outcome is logged by us instead. XR_LOADER_DEBUG set by hand still wins.
+        setenv("XR_LOADER_DEBUG", "none", 0);
         XrResult result = xrCreateInstance(&info, &instance);
         if (XR_FAILED(result)) {
             instance = XR_NULL_HANDLE;
