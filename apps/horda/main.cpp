@@ -116,9 +116,11 @@ void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int fram
         const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(times.size())));
         return times[std::min(times.size(), std::max<std::size_t>(rank, 1)) - 1];
     };
-    std::printf("bench: %zu frames at %dx%d, median %.3f ms, p99 %.3f ms, %d draw calls in the last frame\n",
-                times.size(), renderer.frameWidth(), renderer.frameHeight(), at(0.5), at(0.99),
-                renderer.drawCalls());
+    std::printf(
+        "bench: %zu frames at %dx%d, median %.3f ms, p99 %.3f ms, %d draw calls and %lld triangles in the last "
+        "frame\n",
+        times.size(), renderer.frameWidth(), renderer.frameHeight(), at(0.5), at(0.99), renderer.drawCalls(),
+        static_cast<long long>(renderer.trianglesDrawn()));
 }
 
 /// The windowed game: real-time frames, SDL events through the input layer, each frame drawn.

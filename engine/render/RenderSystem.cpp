@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystemImpl.h"
@@ -77,6 +78,9 @@ Window& RenderSystem::window() { return *impl->window; }
 int RenderSystem::frameWidth() const { return impl->frameWidth; }
 int RenderSystem::frameHeight() const { return impl->frameHeight; }
 int RenderSystem::drawCalls() const { return impl->drawCalls; }
+long long RenderSystem::trianglesDrawn() const { return impl->triangles; }
+void RenderSystem::SetLevelOfDetail(bool enabled) { impl->levelOfDetail = enabled; }
+bool RenderSystem::levelOfDetail() const { return impl->levelOfDetail; }
 const Status& RenderSystem::screenshotStatus() const { return impl->screenshotResult; }
 void RenderSystem::RequestScreenshot(std::filesystem::path path) { impl->screenshotPath = std::move(path); }
 
@@ -137,6 +141,7 @@ void RenderSystem::RenderFrame() {
     Impl& r = *impl;
     r.window->MakeCurrent();
     r.drawCalls = 0;
+    r.triangles = 0;
     Renderer::BeginRenderFrame();
     r.Gather();
 
@@ -569,21 +574,35 @@ void RenderSystem::Impl::RenderShadowMap() {
     glUseProgram(shadow.id);
     glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const auto planes = FrustumPlanes(lightViewProjection);
+    const GLint modelLocation = shadow.U("uModel");
     for (MeshRenderer* renderer : renderers) {
         if (!renderer->castShadows || renderer->material.transparent) continue;
         MeshFilter* filter = renderer->filter();
-        if (!filter || !BoxInFrustum(planes, renderer->worldBounds())) continue;
-        gl::GpuMesh* mesh = MeshFor(filter->sharedMesh());
-        if (!mesh) continue;
+        if (!filter) continue;
+        const MeshBounds bounds = renderer->worldBounds();
+        if (!BoxInFrustum(planes, bounds)) continue;
+        // Under a texel across, a caster's shadow vanishes in the filtering.
+        if (levelOfDetail && std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z}) * 2.0f < texel) continue;
         const Matrix4 model = renderer->transform().localToWorldMatrix();
-        glUniformMatrix4fv(shadow.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        gl::GpuMesh* mesh = MeshFor(DetailOf(filter->sharedMesh(), model, 1.0f / texel));
+        if (!mesh) continue;
+        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(model));
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
+        triangles += mesh->count / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     shadowReady = true;
+}
+
+const std::shared_ptr<const Mesh>& RenderSystem::Impl::DetailOf(const std::shared_ptr<const Mesh>& mesh,
+                                                                 const Matrix4& model, float pixelsPerUnit) const {
+    if (!levelOfDetail || !mesh) return mesh;
+    const MeshLod* lod = MeshLod::Of(*mesh);
+    if (!lod) return mesh;
+    return lod->ForPixels(lod->CurveRadius(model) * pixelsPerUnit);
 }
 
 void RenderSystem::Impl::DrawCamera(Camera& camera) {
@@ -600,25 +619,29 @@ void RenderSystem::Impl::DrawCamera(Camera& camera) {
                          camera.backgroundColor.w);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::SKYBOX: {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(sky.id);
-            const Matrix4 inverse = glm::inverse(view.projection * view.view);
-            glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-            glUniform3fv(sky.U("uSky"), 1, glm::value_ptr(Vector3(RenderSettings::skyColor)));
-            glUniform3fv(sky.U("uHorizon"), 1, glm::value_ptr(Vector3(RenderSettings::horizonColor)));
-            glUniform3fv(sky.U("uGround"), 1, glm::value_ptr(Vector3(RenderSettings::groundColor)));
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++drawCalls;
-            break;
-        }
+        case CameraClearFlags::SKYBOX:
         case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::NOTHING: break;
     }
     DrawMeshes(view, camera.cullingMask, false);
+    if (camera.clearFlags == CameraClearFlags::SKYBOX) {
+        // After the opaque surfaces, at the far plane: only the pixels they left open are shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky.id);
+        const Matrix4 inverse = glm::inverse(view.projection * view.view);
+        glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(sky.U("uSky"), 1, glm::value_ptr(Vector3(RenderSettings::skyColor)));
+        glUniform3fv(sky.U("uHorizon"), 1, glm::value_ptr(Vector3(RenderSettings::horizonColor)));
+        glUniform3fv(sky.U("uGround"), 1, glm::value_ptr(Vector3(RenderSettings::groundColor)));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+        glDepthMask(GL_TRUE);
+    }
     DrawMeshes(view, camera.cullingMask, true);
     DrawGlows(view, camera.cullingMask);
     glBindVertexArray(0);
@@ -626,7 +649,8 @@ void RenderSystem::Impl::DrawCamera(Camera& camera) {
 
 void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, bool transparent) {
     const auto planes = FrustumPlanes(view.projection * view.view);
-    std::vector<std::pair<float, MeshRenderer*>> list;
+    std::vector<std::pair<float, MeshRenderer*>>& list = drawList;
+    list.clear();
     for (MeshRenderer* renderer : renderers) {
         if (renderer->material.transparent != transparent || !renderer->IsActiveAndEnabled()) continue;
         if (!LayerIn(cullingMask, renderer->gameObject())) continue;
@@ -635,9 +659,15 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
         list.emplace_back(glm::distance(bounds.center, view.position), renderer);
     }
     if (list.empty()) return;
-    // Transparent surfaces go far to near, so each blends over what is behind it.
+    // Transparent surfaces go far to near, so each blends over what is behind it; opaque ones
+    // near to far, so hidden pixels fail the depth test before the lighting is worked out.
     if (transparent)
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    else
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Pixels per world unit at one unit of depth; orthographic views have the same scale everywhere.
+    const bool orthographic = view.projection[3][3] == 1.0f;
+    const float pixelScale = view.projection[1][1] * static_cast<float>(view.height) * 0.5f;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -682,7 +712,17 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
     for (const auto& [distance, renderer] : list) {
         MeshFilter* filter = renderer->filter();
         if (!filter) continue;
-        gl::GpuMesh* mesh = MeshFor(filter->sharedMesh());
+        const Matrix4 model = renderer->transform().localToWorldMatrix();
+        const std::shared_ptr<const Mesh>* drawn = &filter->sharedMesh();
+        if (const MeshLod* lod = levelOfDetail && *drawn ? MeshLod::Of(**drawn) : nullptr) {
+            const float radius = lod->CurveRadius(model);
+            float pixels = radius * pixelScale;
+            // Measured at the object's nearest point along the view, where its facets are largest.
+            if (!orthographic)
+                pixels /= std::max(glm::dot(Vector3(model[3]) - view.position, view.forward) - radius, 0.05f);
+            drawn = &lod->ForPixels(pixels);
+        }
+        gl::GpuMesh* mesh = MeshFor(*drawn);
         if (!mesh) continue;
         const Material& mat = renderer->material;
         GLuint texture = whiteTexture;
@@ -695,7 +735,6 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
             if (auto loaded = Texture2D::Load(mat.mainTexture)) texture = TextureFor(loaded.Value());
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        const Matrix4 model = renderer->transform().localToWorldMatrix();
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
         glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -711,6 +750,7 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
+        triangles += mesh->count / 3;
     }
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);

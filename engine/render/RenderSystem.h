@@ -63,6 +63,12 @@ public:
 
     /// Draw calls of the last frame, for benchmarks.
     int drawCalls() const;
+    /// Triangles sent to the GPU in the last frame, for benchmarks.
+    long long trianglesDrawn() const;
+    /// Draws the round built-in meshes with fewer facets where they cover few pixels (on by
+    /// default; the picture differs by under a pixel at the outlines).
+    void SetLevelOfDetail(bool enabled);
+    bool levelOfDetail() const;
 
     struct Impl;
 

@@ -114,10 +114,16 @@ struct RenderSystem::Impl {
     std::vector<MeshRenderer*> renderers;
     std::vector<VolumetricLine*> lines;
     std::vector<ParticleSystem*> particles;
+    /// What one mesh pass draws, kept between frames so drawing allocates nothing.
+    std::vector<std::pair<float, MeshRenderer*>> drawList;
+
+    /// Round built-ins far away (or small in the shadow map) are drawn with fewer facets.
+    bool levelOfDetail = true;
 
     std::optional<std::filesystem::path> screenshotPath;
     Status screenshotResult;
     int drawCalls = 0;
+    long long triangles = 0;
     int renderDepth = 0;
 
     Status Init();
@@ -127,6 +133,10 @@ struct RenderSystem::Impl {
     void DrawCamera(Camera& camera);
     CameraView ViewOf(const Camera& camera) const;
     void DrawMeshes(const CameraView& view, int cullingMask, bool transparent);
+    /// The version of `mesh` to draw with `model` where one world unit covers `pixelsPerUnit`
+    /// pixels at the object's nearest point.
+    const std::shared_ptr<const Mesh>& DetailOf(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,
+                                                float pixelsPerUnit) const;
     void DrawGlows(const CameraView& view, int cullingMask);
     void DrawInterface();
 

@@ -216,6 +216,46 @@ TEST_F(RenderTest, CamerasRenderIntoTargetsBeforeTheWindowAndAnnounceThemselves)
     EXPECT_LT(edge[1], 100);
 }
 
+// Far-off round shapes are drawn with fewer facets, in the shadow map as on screen. Drawn both
+// ways, a crowd of them must give the same picture but for a few outline pixels.
+TEST_F(RenderTest, LighterRoundMeshesFarAwayLeaveThePictureAsItWas) {
+    AddSun();
+    camera->transform().SetPosition({0, 3, -6});
+    camera->transform().LookAt(Vector3(0, 0, 12));
+    GameObject& floor = runtime.CreateGameObject("Floor");
+    floor.transform().SetLocalScale({6, 1, 6});
+    floor.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive("Plane"));
+    floor.AddComponent<MeshRenderer>();
+    const char* shapes[] = {"Sphere", "Capsule", "Cylinder"};
+    for (int i = 0; i < 30; ++i) {
+        GameObject& part = runtime.CreateGameObject("Part");
+        const float z = -2.0f + static_cast<float>(i) * 1.2f;
+        part.transform().SetPosition({static_cast<float>(i % 5) * 1.6f - 3.2f, 0.6f, z});
+        part.transform().SetEulerAngles({static_cast<float>(i) * 17.0f, static_cast<float>(i) * 29.0f, 0});
+        part.transform().SetLocalScale({0.35f + 0.1f * static_cast<float>(i % 3), 0.5f, 0.3f});
+        part.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive(shapes[i % 3]));
+        part.AddComponent<MeshRenderer>().material.color = {0.3f + 0.02f * static_cast<float>(i), 0.7f, 0.4f, 1};
+    }
+
+    ASSERT_TRUE(renderer->levelOfDetail());
+    renderer->SetLevelOfDetail(false);
+    const ImageData full = Frame();
+    const long long fullTriangles = renderer->trianglesDrawn();
+    renderer->SetLevelOfDetail(true);
+    const ImageData light = Frame();
+    const long long lightTriangles = renderer->trianglesDrawn();
+
+    EXPECT_LT(lightTriangles * 2, fullTriangles) << "the far shapes are lighter";
+    int different = 0, shaded = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!Near(full.At(x, y), light.At(x, y)[0], light.At(x, y)[1], light.At(x, y)[2], 24)) ++different;
+            if (!Near(full.At(x, y), 0, 0, 102, 20)) ++shaded;
+        }
+    EXPECT_GT(shaded, W * H / 3) << "the floor and the shapes are in the picture";
+    EXPECT_LT(different, W * H / 400) << "only outline pixels may change";
+}
+
 TEST_F(RenderTest, GlowsAddLightAndShakesMoveTheView) {
     const ImageData empty = Frame();
     GameObject& beam = runtime.CreateGameObject("Beam");
