@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -18,45 +18,6 @@
 #include "game/audio/PlayRandomSound.h"
 #include "game/audio/SoundManager.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer the allocator is the sanitizer's; it reports every allocation to a hook.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, std::size_t) {
-    ++allocations;
-}
-void IgnoreFree(const volatile void*) {}
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-}  // namespace
-#else
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -103,14 +64,14 @@ bool Loaded(benchmark::State& state, const SoundManager::Clip& clip, const char*
 
 void Report(benchmark::State& state, long long before) {
     state.counters["allocs_per_call"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
 void PlaySoundHit(benchmark::State& state) {
     Scene scene(state.range(0) != 0);
     if (!Loaded(state, SoundManager::tiroAssault1, "tiro assault 1")) return;
     scene.WarmUp("tiroAssault1");
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) SoundManager::PlaySound("tiroAssault1", scene.speaker);
     Report(state, before);
 }
@@ -120,7 +81,7 @@ void PlaySoundSharedSource(benchmark::State& state) {
     Scene scene(false);
     if (!Loaded(state, SoundManager::zPersegue7, "zombie-persegue-7")) return;
     scene.WarmUp("zPersegue7");
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) SoundManager::PlaySound("zPersegue7", nullptr);
     Report(state, before);
 }
@@ -128,7 +89,7 @@ BENCHMARK(PlaySoundSharedSource);
 
 void PlaySoundMiss(benchmark::State& state) {
     Scene scene(false);
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) SoundManager::PlaySound("ZPersegue7", scene.speaker);
     Report(state, before);
 }
@@ -143,7 +104,7 @@ void PlayRandomStep(benchmark::State& state) {
     steps.src = scene.speaker;
     if (!Loaded(state, SoundManager::step3, "step-3")) return;
     for (int i = 0; i < 2 * engine::AudioWorld::MAX_VOICES; ++i) steps.PlaySound("step");
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) steps.PlaySound("step");
     Report(state, before);
 }

@@ -4,44 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "game/core/vorlan/Timer.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer the allocator is the sanitizer's; it reports every allocation to a hook.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                        void (*)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, std::size_t) { ++allocations; }
-void IgnoreFree(const volatile void*) {}
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-}  // namespace
-#else
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -65,10 +36,10 @@ void EventRaise(benchmark::State& state) {
     engine::Event<int> event;
     Sink sinks[4];
     for (auto& s : sinks) event.Add(&s, &Sink::On);
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) event.Invoke(1);
     state.counters["allocs_per_raise"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(sinks[0].total);
 }
 BENCHMARK(EventRaise);
@@ -82,10 +53,10 @@ void FrameOf10kComponents(benchmark::State& state) {
     engine::Runtime runtime;
     for (int i = 0; i < 10000; ++i) runtime.CreateGameObject("c").AddComponent<Empty>();
     runtime.Run(10);  // past Start and the first fixed steps
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) runtime.Step();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(FrameOf10kComponents)->Unit(benchmark::kMicrosecond);
 

@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -29,45 +29,6 @@
 #include "game/weapons/BulletBehaviour.h"
 #include "game/weapons/PlayerInventory.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer the allocator is the sanitizer's; it reports every allocation to a hook.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, std::size_t) {
-    ++allocations;
-}
-void IgnoreFree(const volatile void*) {}
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-}  // namespace
-#else
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -180,7 +141,7 @@ void MovePlayer(engine::Transform& player, int frame) {
 
 void RunFrames(benchmark::State& state, bool withZombies, bool withBullets) {
     engine::Log::SetConsoleEnabled(false);
-    const long long atSetup = allocations.load();
+    const long long atSetup = bench::AllocationCount();
     Fight fight = MakeFight(withZombies, withBullets);
     if (!fight.error.empty()) {
         state.SkipWithError(fight.error.c_str());
@@ -193,13 +154,13 @@ void RunFrames(benchmark::State& state, bool withZombies, bool withBullets) {
         fight.runtime->Step();
     }
     // Building the scene allocates plenty; shows the counter is live.
-    state.counters["setup_allocs"] = static_cast<double>(allocations.load() - atSetup);
-    const long long before = allocations.load();
+    state.counters["setup_allocs"] = static_cast<double>(bench::AllocationCount() - atSetup);
+    const long long before = bench::AllocationCount();
     for (auto _ : state) {
         MovePlayer(*fight.player, frame++);
         fight.runtime->Step();
     }
-    const long long made = allocations.load() - before;
+    const long long made = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["zombies"] = withZombies ? ZOMBIES : 0;
     std::size_t flying = 0;

@@ -1,5 +1,5 @@
 # A combat frame: the zombie template chasing the player on a nav mesh while bullets fly.
-add_executable(horda_bench_weapons ${CMAKE_CURRENT_LIST_DIR}/WeaponsBench.cpp)
+add_executable(horda_bench_weapons ${CMAKE_CURRENT_LIST_DIR}/WeaponsBench.cpp ${CMAKE_CURRENT_LIST_DIR}/AllocationCounter.cpp)
 horda_target_defaults(horda_bench_weapons)
 target_link_libraries(horda_bench_weapons PRIVATE benchmark::benchmark)
 horda_link_everything(horda_bench_weapons)
