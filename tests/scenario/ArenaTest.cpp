@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ResourcePath.h"
@@ -38,38 +39,18 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr int FPS = 60;
+using scenario::FPS;
 
-class Arena : public ::testing::Test {
+class Arena : public scenario::ShippedScene {
 protected:
     void SetUp() override {
-        engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
-        engine::SettingsStore::SetCurrent(store.get());
-        cacheDir = fs::temp_directory_path() / ("horda_scenario_nav_" + std::to_string(::getpid()));
-        engine::NavMeshSurface::SetCacheDir(cacheDir);
-        engine::Time::SetTimeScale(1.0f);
-        engine::Templates::ClearCache();
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{1.0f / FPS});
-        runtime->GetOrAddSubsystem<engine::InputSystem>().UseTestBackend();
-        engine::Status loaded = engine::SceneManager::LoadScenePath("scenes/arena.json");
-        ASSERT_TRUE(loaded) << loaded.ErrorText();
-        runtime->Step();
+        ShippedScene::SetUp();
+        Load("scenes/arena.json");
         ui = GameUIManager::Singleton();
         levels = LevelManager::Singleton();
         inventory = PlayerInventory::Singleton();
         ASSERT_TRUE(ui && levels && inventory);
     }
-    void TearDown() override {
-        runtime.reset();
-        engine::Templates::ClearCache();
-        engine::NavMeshSurface::SetCacheDir({});
-        std::error_code ignored;
-        fs::remove_all(cacheDir, ignored);
-        engine::SettingsStore::SetCurrent(nullptr);
-        engine::Time::SetTimeScale(1.0f);
-    }
-    void Seconds(float s) { runtime->Run(static_cast<int>(s * FPS + 0.5f)); }
     static std::vector<ZombieBehaviour*> Zombies() { return engine::FindObjectsOfType<ZombieBehaviour>(); }
     engine::Vector3 PlayerPosition() const { return inventory->transform().position(); }
     static float Flat(engine::Vector3 a, engine::Vector3 b) {
@@ -81,9 +62,6 @@ protected:
         return menu && menu->IsOpen();
     }
 
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
-    fs::path cacheDir;
-    std::unique_ptr<engine::Runtime> runtime;
     GameUIManager* ui = nullptr;
     LevelManager* levels = nullptr;
     PlayerInventory* inventory = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ShippedScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ResourcePath.h"
@@ -30,47 +31,25 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr int FPS = 60;
+using scenario::FPS;
 
 struct GunCase {
     const char* name;
     const char* drop;
 };
 
-class ArenaGun : public ::testing::TestWithParam<GunCase> {
+class ArenaGun : public scenario::ShippedScene, public ::testing::WithParamInterface<GunCase> {
 protected:
     void SetUp() override {
-        engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
-        engine::SettingsStore::SetCurrent(store.get());
-        cacheDir = fs::temp_directory_path() / ("horda_scenario_guns_" + std::to_string(::getpid()));
-        engine::NavMeshSurface::SetCacheDir(cacheDir);
-        engine::Time::SetTimeScale(1.0f);
-        engine::Templates::ClearCache();
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{1.0f / FPS});
-        backend = &runtime->GetOrAddSubsystem<engine::InputSystem>().UseTestBackend();
-        engine::Status loaded = engine::SceneManager::LoadScenePath("scenes/arena.json");
-        ASSERT_TRUE(loaded) << loaded.ErrorText();
-        runtime->Step();
+        ShippedScene::SetUp();
+        Load("scenes/arena.json");
         // Only the zombie the test places: the rounds stay quiet.
         ASSERT_NE(LevelManager::Singleton(), nullptr);
         LevelManager::Singleton()->SetEnabled(false);
         inventory = PlayerInventory::Singleton();
         ASSERT_NE(inventory, nullptr);
     }
-    void TearDown() override {
-        runtime.reset();
-        engine::Templates::ClearCache();
-        engine::NavMeshSurface::SetCacheDir({});
-        std::error_code ignored;
-        fs::remove_all(cacheDir, ignored);
-        engine::SettingsStore::SetCurrent(nullptr);
-    }
 
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
-    fs::path cacheDir;
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::TestInputBackend* backend = nullptr;
     PlayerInventory* inventory = nullptr;
 };
 
@@ -79,12 +58,10 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
     // Every reserve full, so each gun has rounds whatever its bullet type.
     for (int type = 0; type < inventory->AmmoSlots(); ++type) inventory->GetAmmo(type, 50);
 
-    auto drop = engine::Templates::Load(std::string("templates/weapons/drops/") + gun.drop);
-    ASSERT_TRUE(drop) << drop.ErrorText();
     // A drop waits a moment before it can be taken, then the player walks onto it.
     const engine::Vector3 start = inventory->transform().position();
     const engine::Vector3 spot = start + engine::Vector3(2.5f, 0.0f, 0.0f);
-    engine::Instantiate(drop.Value(), spot, engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(Spawn(std::string("templates/weapons/drops/") + gun.drop, spot), nullptr);
     runtime->Run(FPS * 3 / 2);
     inventory->transform().SetPosition(engine::Vector3(spot.x, start.y, spot.z));
     for (int i = 0; i < 2 * FPS && !inventory->GetActiveGun(); ++i) runtime->Step();
@@ -98,9 +75,7 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
     forward = glm::normalize(forward);
     engine::Vector3 at = inventory->transform().position() + forward * 7.0f;
     at.y = 0;
-    auto zombieTemplate = engine::Templates::Load("templates/zombies/zombie.json");
-    ASSERT_TRUE(zombieTemplate) << zombieTemplate.ErrorText();
-    engine::GameObject* zombie = engine::Instantiate(zombieTemplate.Value(), at, engine::Quaternion(1, 0, 0, 0));
+    engine::GameObject* zombie = Spawn("templates/zombies/zombie.json", at);
     ASSERT_NE(zombie, nullptr);
     engine::Ref<DestructableObject> health(zombie->GetComponent<DestructableObject>());
     const float before = health->hp;

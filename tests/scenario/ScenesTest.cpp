@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ShippedScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int FPS = 60;
+using scenario::FPS;
 
 TEST(Scenes, EverySceneOfTheBuildListPassesTheChecks) {
     engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
@@ -44,30 +45,7 @@ TEST(Scenes, EverySceneOfTheBuildListPassesTheChecks) {
     }
 }
 
-class ScenePlay : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
-        engine::SettingsStore::SetCurrent(store.get());
-        cacheDir = fs::temp_directory_path() / ("horda_scenario_play_" + std::to_string(::getpid()));
-        engine::NavMeshSurface::SetCacheDir(cacheDir);
-        engine::Time::SetTimeScale(1.0f);
-        engine::Templates::ClearCache();
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{1.0f / FPS});
-        runtime->GetOrAddSubsystem<engine::InputSystem>().UseTestBackend();
-    }
-    void TearDown() override {
-        runtime.reset();
-        engine::Templates::ClearCache();
-        engine::NavMeshSurface::SetCacheDir({});
-        std::error_code ignored;
-        fs::remove_all(cacheDir, ignored);
-        engine::SettingsStore::SetCurrent(nullptr);
-    }
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
-    fs::path cacheDir;
-    std::unique_ptr<engine::Runtime> runtime;
-};
+class ScenePlay : public scenario::ShippedScene, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ScenePlay, LoadsByIndexAndPlaysWithoutErrors) {
     const int index = GetParam();

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -186,25 +187,16 @@ TEST(SoundWiring, EveryNameTheDataPlaysIsInTheTableAndTogetherTheyCoverIt) {
         EXPECT_TRUE(heard.count(std::string(e.name))) << "nothing in the data plays \"" << e.name << "\"";
 }
 
-constexpr int FPS = 60;
+using scenario::FPS;
 
 // The arena played headless, with every clip of the table replaced by a short tone: the
 // wiring is under test, not the synthesised clips, so a shot has something to play whether
 // or not the clips were built.
-class ArenaSounds : public ::testing::Test {
+class ArenaSounds : public scenario::ShippedScene {
 protected:
     void SetUp() override {
-        engine::SetAssetRoot(Assets());
-        engine::SettingsStore::SetCurrent(store.get());
-        cacheDir = fs::temp_directory_path() / ("horda_scenario_sound_" + std::to_string(::getpid()));
-        engine::NavMeshSurface::SetCacheDir(cacheDir);
-        engine::Time::SetTimeScale(1.0f);
-        engine::Templates::ClearCache();
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{1.0f / FPS});
-        backend = &runtime->GetOrAddSubsystem<engine::InputSystem>().UseTestBackend();
-        engine::Status loaded = engine::SceneManager::LoadScenePath("scenes/arena.json");
-        ASSERT_TRUE(loaded) << loaded.ErrorText();
-        runtime->Step();
+        ShippedScene::SetUp();
+        Load("scenes/arena.json");
         ASSERT_TRUE(SoundManager::audioSrc);
         auto tone = engine::AudioClip::CreateFromSamples("test tone", std::vector<std::int16_t>(22050, 4000), 44100, 1);
         ASSERT_TRUE(tone) << tone.ErrorText();
@@ -216,22 +208,9 @@ protected:
         runtime.reset();
         // Later tests load the real clips again with a manager of their own.
         for (const SoundManager::Entry& e : SoundManager::Table()) *e.clip = nullptr;
-        engine::Templates::ClearCache();
-        engine::NavMeshSurface::SetCacheDir({});
-        std::error_code ignored;
-        fs::remove_all(cacheDir, ignored);
-        engine::SettingsStore::SetCurrent(nullptr);
-    }
-    engine::GameObject* Spawn(const char* path, engine::Vector3 at) {
-        auto templ = engine::Templates::Load(path);
-        EXPECT_TRUE(templ) << templ.ErrorText();
-        return templ ? engine::Instantiate(templ.Value(), at, engine::Quaternion(engine::Vector3(0.0f))) : nullptr;
+        ShippedScene::TearDown();
     }
 
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
-    fs::path cacheDir;
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::TestInputBackend* backend = nullptr;
     PlayerInventory* inventory = nullptr;
 };
 
