@@ -15,7 +15,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     Runtime* runtime = Runtime::Current();
     if (!runtime) return nullptr;
     for (const auto& o : runtime->Objects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (o->isLeavingScene() || (!includeInactive && !o->activeInHierarchy())) continue;
         if (T* c = o->template GetComponent<T>()) return c;
     }
     return nullptr;
@@ -28,7 +28,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     Runtime* runtime = Runtime::Current();
     if (!runtime) return found;
     for (const auto& o : runtime->Objects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (o->isLeavingScene() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (T* c : o->template GetComponents<T>()) found.push_back(c);
     }
     return found;

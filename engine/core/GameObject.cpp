@@ -79,7 +79,7 @@ GameObject* GameObject::Find(std::string_view name) {
     Runtime* runtime = Runtime::Current();
     if (!runtime) return nullptr;
     for (const auto& o : runtime->Objects())
-        if (o->name == name && o->activeInHierarchy()) return o.get();
+        if (o->name == name && o->activeInHierarchy() && !o->leavingScene) return o.get();
     return nullptr;
 }
 
@@ -87,7 +87,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     Runtime* runtime = Runtime::Current();
     if (!runtime) return nullptr;
     for (const auto& o : runtime->Objects())
-        if (o->tagName == tag && o->activeInHierarchy()) return o.get();
+        if (o->tagName == tag && o->activeInHierarchy() && !o->leavingScene) return o.get();
     return nullptr;
 }
 
@@ -95,7 +95,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     std::vector<GameObject*> found;
     if (Runtime* runtime = Runtime::Current())
         for (const auto& o : runtime->Objects())
-            if (o->tagName == tag && o->activeInHierarchy()) found.push_back(o.get());
+            if (o->tagName == tag && o->activeInHierarchy() && !o->leavingScene) found.push_back(o.get());
     return found;
 }
 

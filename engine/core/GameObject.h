@@ -40,6 +40,9 @@ public:
     bool activeSelf() const { return active; }
     /// Active itself and every ancestor is active.
     bool activeInHierarchy() const;
+    /// True once the object has been torn down by a removal, until it is dropped from the
+    /// scene at the end of that removal pass; finds skip it.
+    bool isLeavingScene() const { return leavingScene; }
     /// Activating runs pending Awake and OnEnable down the hierarchy; deactivating runs
     /// OnDisable and stops the routines of every component that stops being active.
     void SetActive(bool value);
@@ -125,6 +128,7 @@ private:
     std::string tagName = "Untagged";
     int layerIndex = 0;
     bool active = true;
+    bool leavingScene = false;  // torn down in the current removal batch; erased at its end
     Transform* tf = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     Runtime* runtime = nullptr;

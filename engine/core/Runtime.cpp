@@ -245,15 +245,22 @@ void Runtime::RunRemovals() {
     for (int round = 0; !pendingRemovals.empty() && round < 64; ++round) {
         std::vector<HandleId> batch;
         batch.swap(pendingRemovals);
+        bool objectsLeft = false;
         for (HandleId id : batch) {
             // An object in the batch may already be gone with its parent.
             Object* o = HandleTable::Resolve(id);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o))
-                RemoveObjectNow(*go);
-            else
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                if (go->leavingScene) continue;
+                TearDownObject(*go);
+                objectsLeft = true;
+            } else {
                 RemoveComponentNow(static_cast<Component&>(*o));
+            }
         }
+        // One pass over the lists for the whole batch: a scene of thousands unloads in
+        // linear time.
+        if (objectsLeft) EraseLeavingObjects();
     }
 }
 
@@ -265,11 +272,12 @@ void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::RemoveObjectNow(GameObject& root) {
+void Runtime::TearDownObject(GameObject& root) {
     std::vector<GameObject*> doomed;
     CollectHierarchy(root, doomed);
     for (GameObject* g : doomed) {
         g->destroyRequested = true;
+        g->leavingScene = true;
         for (std::size_t i = 0; i < g->components.size(); ++i) {
             Component& c = *g->components[i];
             StopRoutines(c);
@@ -289,11 +297,6 @@ void Runtime::RemoveObjectNow(GameObject& root) {
             c.removed = true;
             StopRoutines(c);
         }
-    auto isRemoved = [](const Component* c) { return c->removed; };
-    std::erase_if(behaviours, isRemoved);
-    std::erase_if(newBehaviours, isRemoved);
-    std::erase_if(pendingStarts, isRemoved);
-    CompactRoutines();
 
     // Detach the root from its parent; the children go with it.
     Transform& rt = root.transform();
@@ -302,8 +305,16 @@ void Runtime::RemoveObjectNow(GameObject& root) {
         p->MarkChanged();
         rt.parentTf = nullptr;
     }
-    std::erase_if(objects, [&](const std::unique_ptr<GameObject>& o) {
-        return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end() ? (o->components.clear(), true) : false;
+}
+
+void Runtime::EraseLeavingObjects() {
+    auto isRemoved = [](const Component* c) { return c->removed; };
+    std::erase_if(behaviours, isRemoved);
+    std::erase_if(newBehaviours, isRemoved);
+    std::erase_if(pendingStarts, isRemoved);
+    CompactRoutines();
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) {
+        return o->leavingScene ? (o->components.clear(), true) : false;
     });
 }
 

@@ -157,7 +157,11 @@ private:
     template <typename Hook>
     void ForEachSubsystem(Hook&& hook);
     void RunRemovals();
-    void RemoveObjectNow(GameObject& object);
+    /// OnDisable then OnDestroy for an object and its descendants, detached from its parent;
+    /// it stays listed until EraseLeavingObjects.
+    void TearDownObject(GameObject& object);
+    /// Drops every torn-down object and component from the runtime's lists.
+    void EraseLeavingObjects();
     void RemoveComponentNow(Component& component);
 
     static inline Runtime* current = nullptr;

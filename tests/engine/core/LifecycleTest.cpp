@@ -287,3 +287,29 @@ TEST(Subsystems, OneMadeDuringAPassJoinsItIfLaterAndNoneRunsTwice) {
     EXPECT_EQ(subsystemCalls,
               (std::vector<std::string>{"input -10", "input -5", "input maker", "input 5", "input 10"}));
 }
+
+namespace {
+
+struct FindsOnDestroy : engine::Component {
+    const char* TypeName() const override { return "FindsOnDestroy"; }
+    std::vector<std::string>* seen = nullptr;
+    void OnDestroy() override {
+        for (auto* other : engine::FindObjectsOfType<FindsOnDestroy>()) seen->push_back(other->gameObject().GetName());
+    }
+};
+
+}  // namespace
+
+TEST(Removal, ManyObjectsInOneFrameGoTogetherAndLaterOnesNoLongerSeeEarlierOnes) {
+    engine::Runtime runtime;
+    std::vector<std::string> seen;
+    for (const char* name : {"a", "b", "c"}) {
+        auto& f = runtime.CreateGameObject(name).AddComponent<FindsOnDestroy>();
+        f.seen = &seen;
+        engine::Destroy(f.gameObject());
+    }
+    runtime.Step();
+    // Each OnDestroy sees only the objects still waiting, never itself or one already torn down.
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "c", "c"}));
+    EXPECT_TRUE(runtime.Objects().empty());
+}
