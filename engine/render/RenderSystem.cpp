@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -81,6 +83,8 @@ int RenderSystem::drawCalls() const { return impl->drawCalls; }
 long long RenderSystem::trianglesDrawn() const { return impl->triangles; }
 void RenderSystem::SetLevelOfDetail(bool enabled) { impl->levelOfDetail = enabled; }
 bool RenderSystem::levelOfDetail() const { return impl->levelOfDetail; }
+void RenderSystem::SetInstancing(bool enabled) { impl->instancing = enabled; }
+bool RenderSystem::instancing() const { return impl->instancing; }
 const Status& RenderSystem::screenshotStatus() const { return impl->screenshotResult; }
 void RenderSystem::RequestScreenshot(std::filesystem::path path) { impl->screenshotPath = std::move(path); }
 
@@ -260,6 +264,7 @@ Status RenderSystem::Impl::Init() {
         *s.program = std::move(built).Value();
     }
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceBuffer);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -343,6 +348,8 @@ void RenderSystem::Impl::Release() {
         if (s->vbo) glDeleteBuffers(1, &s->vbo);
     }
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    instanceBuffer = 0;
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
@@ -393,6 +400,11 @@ gl::GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // Per-instance records; each draw points them at its own (BindInstances).
+    for (GLuint location = 3; location <= 11; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
     gpu.count = static_cast<GLsizei>(indices.size());
     return &gpu;
@@ -574,7 +586,7 @@ void RenderSystem::Impl::RenderShadowMap() {
     glUseProgram(shadow.id);
     glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const auto planes = FrustumPlanes(lightViewProjection);
-    const GLint modelLocation = shadow.U("uModel");
+    drawItems.clear();
     for (MeshRenderer* renderer : renderers) {
         if (!renderer->castShadows || renderer->material.transparent) continue;
         MeshFilter* filter = renderer->filter();
@@ -586,11 +598,20 @@ void RenderSystem::Impl::RenderShadowMap() {
         const Matrix4 model = renderer->transform().localToWorldMatrix();
         gl::GpuMesh* mesh = MeshFor(DetailOf(filter->sharedMesh(), model, 1.0f / texel));
         if (!mesh) continue;
-        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(model));
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+        // Depth alone: the order of the casters does not change the map, only the mesh matters.
+        gl::BatchKey key;
+        key.mesh = mesh;
+        gl::Instance instance;
+        instance.model = model;
+        drawItems.emplace_back(key, instance);
+    }
+    BuildBatches(!instancing);
+    for (const gl::Batch& batch : batches) {
+        BindInstances(*batch.key.mesh, batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.key.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
         ++drawCalls;
-        triangles += mesh->count / 3;
+        triangles += static_cast<long long>(batch.key.mesh->count / 3) * batch.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -709,6 +730,7 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
                 RenderSettings::fogDensity);
     glUniform3fv(p.U("uCameraPosition"), 1, glm::value_ptr(view.position));
 
+    drawItems.clear();
     for (const auto& [distance, renderer] : list) {
         MeshFilter* filter = renderer->filter();
         if (!filter) continue;
@@ -734,27 +756,100 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
         } else if (!mat.mainTexture.empty()) {
             if (auto loaded = Texture2D::Load(mat.mainTexture)) texture = TextureFor(loaded.Value());
         }
-        glBindTexture(GL_TEXTURE_2D, texture);
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(p.U("uColor"), 1, glm::value_ptr(mat.color));
-        glUniform3fv(p.U("uEmission"), 1, glm::value_ptr(Vector3(mat.emissionColor)));
-        glUniform4f(p.U("uTexST"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
-                    mat.mainTextureOffset.y);
-        glUniform1i(p.U("uUnlit"), mat.unlit ? 1 : 0);
-        glUniform1i(p.U("uShadows"), shadowReady && renderer->receiveShadows ? 1 : 0);
+        gl::BatchKey key;
+        key.mesh = mesh;
+        key.texture = texture;
+        key.texST = Vector4(mat.mainTextureScale, mat.mainTextureOffset);
+        key.unlit = mat.unlit;
+        key.shadows = shadowReady && renderer->receiveShadows;
+        key.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        gl::Instance instance;
+        instance.model = model;
+        instance.normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        instance.color = mat.color;
+        instance.emission = Vector3(mat.emissionColor);
+        drawItems.emplace_back(key, instance);
+    }
+    // Opaque draws keep near to far by their nearest object (and each draw's objects stay in
+    // that order); blended ones must each go alone, strictly far to near.
+    BuildBatches(transparent || !instancing);
+    const gl::BatchKey* last = nullptr;
+    const GLint texST = p.U("uTexST"), unlit = p.U("uUnlit"), shadows = p.U("uShadows");
+    for (const gl::Batch& batch : batches) {
+        const gl::BatchKey& k = batch.key;
+        if (!last || last->texture != k.texture) glBindTexture(GL_TEXTURE_2D, k.texture);
+        if (!last || last->texST != k.texST) glUniform4fv(texST, 1, glm::value_ptr(k.texST));
+        if (!last || last->unlit != k.unlit) glUniform1i(unlit, k.unlit ? 1 : 0);
+        if (!last || last->shadows != k.shadows) glUniform1i(shadows, k.shadows ? 1 : 0);
         // The world is left-handed (+Z forward) and the view right-handed, so outward faces
         // come out clockwise on screen; a negative scale turns that round again.
-        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+        if (!last || last->mirrored != k.mirrored) glFrontFace(k.mirrored ? GL_CCW : GL_CW);
+        last = &k;
+        BindInstances(*k.mesh, batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, k.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
         ++drawCalls;
-        triangles += mesh->count / 3;
+        triangles += static_cast<long long>(k.mesh->count / 3) * batch.count;
     }
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+std::size_t gl::BatchKeyHash::operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.mesh);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(k.texture);
+    for (int i = 0; i < 4; ++i) mix(std::hash<float>()(k.texST[i]));
+    mix((k.unlit ? 1u : 0u) | (k.shadows ? 2u : 0u) | (k.mirrored ? 4u : 0u));
+    return h;
+}
+
+void RenderSystem::Impl::BuildBatches(bool separate) {
+    batches.clear();
+    batchOf.clear();
+    itemBatch.resize(drawItems.size());
+    for (std::size_t i = 0; i < drawItems.size(); ++i) {
+        const gl::BatchKey& key = drawItems[i].first;
+        std::uint32_t index = static_cast<std::uint32_t>(batches.size());
+        if (!separate) {
+            auto [it, added] = batchOf.try_emplace(key, index);
+            if (!added) index = it->second;
+        }
+        if (index == batches.size()) batches.push_back({key, 0, 0, 0});
+        ++batches[index].count;
+        itemBatch[i] = index;
+    }
+    std::uint32_t first = 0;
+    for (gl::Batch& batch : batches) {
+        batch.first = first;
+        first += batch.count;
+    }
+    instanceData.resize(drawItems.size());
+    for (std::size_t i = 0; i < drawItems.size(); ++i) {
+        gl::Batch& batch = batches[itemBatch[i]];
+        instanceData[batch.first + batch.filled++] = drawItems[i].second;
+    }
+    if (instanceData.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // A fresh store each pass: the driver need not wait for draws still reading the last one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(gl::Instance)),
+                 instanceData.data(), GL_STREAM_DRAW);
+}
+
+void RenderSystem::Impl::BindInstances(const gl::GpuMesh& mesh, std::uint32_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(gl::Instance);
+    constexpr GLsizei stride = sizeof(gl::Instance);
+    auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(gl::Instance, model) + column * sizeof(Vector4)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(gl::Instance, normalMatrix) + column * sizeof(Vector3)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(gl::Instance, color)));
+    glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(gl::Instance, emission)));
 }
 
 }  // namespace engine

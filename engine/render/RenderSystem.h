@@ -69,6 +69,10 @@ public:
     /// default; the picture differs by under a pixel at the outlines).
     void SetLevelOfDetail(bool enabled);
     bool levelOfDetail() const;
+    /// Draws objects that share a mesh and surface settings together, in one draw call (on by
+    /// default; off draws each object alone, with the same picture).
+    void SetInstancing(bool enabled);
+    bool instancing() const;
 
     struct Impl;
 

@@ -3,11 +3,13 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Font.h"
@@ -66,6 +68,40 @@ struct GpuTarget {
     std::weak_ptr<RenderTexture> owner;
 };
 
+/// What one drawn object adds to an instanced draw, read per instance by the mesh shaders
+/// (attribute locations 3 to 11). Tightly packed: the shaders' attribute offsets follow it.
+struct Instance {
+    Matrix4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
+    Vector4 color{1.0f};
+    Vector3 emission{0.0f};
+};
+static_assert(sizeof(Instance) == 32 * sizeof(float), "instance records are read as 32 packed floats");
+
+/// Everything a draw shares: objects that agree on all of it are drawn together.
+struct BatchKey {
+    const GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    Vector4 texST{1, 1, 0, 0};
+    bool unlit = false;
+    bool shadows = false;
+    /// Negative scale: the faces wind the other way on screen.
+    bool mirrored = false;
+    bool operator==(const BatchKey& o) const {
+        return mesh == o.mesh && texture == o.texture && texST == o.texST && unlit == o.unlit &&
+               shadows == o.shadows && mirrored == o.mirrored;
+    }
+};
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const;
+};
+
+/// One draw call: `count` instances from `first` in the frame's instance buffer.
+struct Batch {
+    BatchKey key;
+    std::uint32_t first = 0, count = 0, filled = 0;
+};
+
 /// Dynamic vertex stream for quads built on the CPU each frame (interface, glows).
 struct Stream {
     GLuint vao = 0, vbo = 0;
@@ -117,6 +153,18 @@ struct RenderSystem::Impl {
     /// What one mesh pass draws, kept between frames so drawing allocates nothing.
     std::vector<std::pair<float, MeshRenderer*>> drawList;
 
+    /// One pass's objects in drawing order, their draws, and the instance records uploaded for them;
+    /// kept between frames so drawing allocates nothing once warm.
+    std::vector<std::pair<gl::BatchKey, gl::Instance>> drawItems;
+    std::vector<std::uint32_t> itemBatch;
+    std::vector<gl::Batch> batches;
+    std::unordered_map<gl::BatchKey, std::uint32_t, gl::BatchKeyHash> batchOf;
+    std::vector<gl::Instance> instanceData;
+    GLuint instanceBuffer = 0;
+    /// Objects that share a mesh and surface settings go to the GPU in one draw. Off, each
+    /// object is its own draw (same shaders, same picture), for comparison.
+    bool instancing = true;
+
     /// Round built-ins far away (or small in the shadow map) are drawn with fewer facets.
     bool levelOfDetail = true;
 
@@ -137,6 +185,11 @@ struct RenderSystem::Impl {
     /// pixels at the object's nearest point.
     const std::shared_ptr<const Mesh>& DetailOf(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,
                                                 float pixelsPerUnit) const;
+    /// Groups `drawItems` into `batches` (each item alone when `separate`), in the order of each
+    /// draw's first item, and uploads their instance records.
+    void BuildBatches(bool separate);
+    /// Points the instance attributes of `mesh`'s vertex array at the batch's records.
+    void BindInstances(const gl::GpuMesh& mesh, std::uint32_t first);
     void DrawGlows(const CameraView& view, int cullingMask);
     void DrawInterface();
 

@@ -7,26 +7,34 @@
 
 namespace engine::gl {
 
+// Each object's placement and colours come per instance (see gl::Instance), so renderers that
+// share a mesh and a surface kind go to the GPU in one draw.
 const char* LIT_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec3 iEmission;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
 uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightSpace;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
     vLightSpace = uLightViewProjection * world;
+    vColor = iColor;
+    vEmission = iEmission;
     gl_Position = uProjection * uView * world;
 }
 )";
@@ -36,8 +44,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightSpace;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform bool uUnlit;
@@ -67,9 +75,9 @@ float Shadow(vec3 n) {
 }
 
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec4 albedo = vColor * texture(uTexture, vUv);
     if (uUnlit) {
-        fragColor = vec4(albedo.rgb + uEmission, albedo.a);
+        fragColor = vec4(albedo.rgb + vEmission, albedo.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -77,7 +85,7 @@ void main() {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float shadow = 1.0;
     if (uShadows && diffuse > 0.0) shadow = mix(1.0, Shadow(n), uShadowStrength);
-    vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse * shadow) + uEmission;
+    vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse * shadow) + vEmission;
     if (uFogMode != 0) {
         float d = distance(vWorld, uCameraPosition);
         float f = 1.0;
@@ -92,9 +100,9 @@ void main() {
 
 const char* SHADOW_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
 const char* SHADOW_FS = R"(#version 330 core

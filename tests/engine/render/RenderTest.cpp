@@ -256,6 +256,85 @@ TEST_F(RenderTest, LighterRoundMeshesFarAwayLeaveThePictureAsItWas) {
     EXPECT_LT(different, W * H / 400) << "only outline pixels may change";
 }
 
+TEST_F(RenderTest, ObjectsDrawnTogetherLookAsWhenEachIsDrawnAlone) {
+    AddSun();
+    camera->transform().SetPosition({0, 4, -9});
+    camera->transform().LookAt(Vector3(0, 0, 2));
+    GameObject& floor = runtime.CreateGameObject("Floor");
+    floor.transform().SetLocalScale({3, 1, 3});
+    floor.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive("Plane"));
+    floor.AddComponent<MeshRenderer>();
+    // A crowd of shared meshes with their own colours, glows, mirrors, pictures and shadow
+    // settings: everything a shared draw must keep apart per object.
+    std::vector<std::uint8_t> checker(4 * 4 * 4, 255);
+    for (int i = 0; i < 16; i += 2) checker[static_cast<std::size_t>(i) * 4 + 1] = 0;
+    auto picture = std::make_shared<const Texture2D>(4, 4, checker);
+    const char* shapes[] = {"Cube", "Sphere", "Capsule"};
+    for (int i = 0; i < 36; ++i) {
+        GameObject& part = runtime.CreateGameObject("Part");
+        part.transform().SetPosition({static_cast<float>(i % 6) * 1.3f - 3.25f, 0.5f, static_cast<float>(i / 6) * 1.3f - 1.0f});
+        part.transform().SetEulerAngles({0, static_cast<float>(i) * 23.0f, 0});
+        const float mirror = i % 7 == 3 ? -1.0f : 1.0f;
+        part.transform().SetLocalScale({0.6f * mirror, 0.5f + 0.05f * static_cast<float>(i % 4), 0.6f});
+        part.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive(shapes[i % 3]));
+        auto& r = part.AddComponent<MeshRenderer>();
+        r.material.color = {0.2f + 0.02f * static_cast<float>(i), 0.9f - 0.02f * static_cast<float>(i), 0.3f, 1};
+        if (i % 5 == 1) r.material.emissionColor = {0.3f, 0.0f, 0.2f, 1};
+        if (i % 8 == 2) r.material.texture = picture;
+        if (i % 9 == 4) r.material.unlit = true;
+        if (i % 6 == 5) r.receiveShadows = false;
+        if (i % 10 == 7) r.material.mainTextureScale = {2, 2};
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject& pane = runtime.CreateGameObject("Pane");
+        pane.transform().SetPosition({static_cast<float>(i) - 1.0f, 1.0f, -2.0f + 0.4f * static_cast<float>(i)});
+        pane.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+        pane.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive("Quad"));
+        auto& r = pane.AddComponent<MeshRenderer>();
+        r.material.transparent = true;
+        r.material.color = {static_cast<float>(i == 0), static_cast<float>(i == 1), static_cast<float>(i == 2), 0.4f};
+    }
+
+    ASSERT_TRUE(renderer->instancing());
+    const ImageData together = Frame();
+    const int sharedDraws = renderer->drawCalls();
+    const long long sharedTriangles = renderer->trianglesDrawn();
+    renderer->SetInstancing(false);
+    const ImageData alone = Frame();
+    EXPECT_LT(sharedDraws * 2, renderer->drawCalls()) << "shared meshes went in far fewer draws";
+    EXPECT_EQ(sharedTriangles, renderer->trianglesDrawn());
+    int different = 0, shaded = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!Near(together.At(x, y), alone.At(x, y)[0], alone.At(x, y)[1], alone.At(x, y)[2], 1)) ++different;
+            if (!Near(together.At(x, y), 0, 0, 102, 20)) ++shaded;
+        }
+    EXPECT_GT(shaded, W * H / 3) << "the floor and the crowd are in the picture";
+    EXPECT_EQ(different, 0);
+}
+
+TEST_F(RenderTest, EachObjectOfASharedDrawKeepsItsOwnColour) {
+    // Unlit boxes show their colour as is, so a record read from the wrong object shows.
+    const Vector4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 5; ++i) {
+        MeshRenderer& box = AddBox({static_cast<float>(i) * 1.2f - 2.4f, 0, 0}, colours[i]);
+        box.material.unlit = true;
+        if (i == 3) box.material.emissionColor = {0, 0.5f, 0, 1};
+    }
+    const ImageData frame = Frame();
+    EXPECT_EQ(renderer->drawCalls(), 1) << "five boxes, one draw";
+    for (int i = 0; i < 5; ++i) {
+        const Vector4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix() *
+                             Vector4(static_cast<float>(i) * 1.2f - 2.4f, 0, 0, 1);
+        const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * W);
+        const Vector4 c = i == 3 ? Vector4(1, 0.5f, 1, 1) : colours[i];
+        EXPECT_TRUE(Near(frame.At(x, H / 2), static_cast<int>(c.x * 255), static_cast<int>(c.y * 255),
+                         static_cast<int>(c.z * 255), 3))
+            << "box " << i << " shows " << int(frame.At(x, H / 2)[0]) << "," << int(frame.At(x, H / 2)[1]) << ","
+            << int(frame.At(x, H / 2)[2]);
+    }
+}
+
 TEST_F(RenderTest, GlowsAddLightAndShakesMoveTheView) {
     const ImageData empty = Frame();
     GameObject& beam = runtime.CreateGameObject("Beam");
