@@ -62,41 +62,16 @@ std::string Key(const DataFile& located) {
 
 }  // namespace
 
-Loaded<TemplateSlot> ResourceCache::LoadTemplate(std::string_view path) {
-    Loaded<TemplateSlot> out;
-    DataFile located = DataFile::Locate(path);
-    if (!located.Ok()) {
-        out.error = located.error;
-        out.pathProblem = true;
-        return out;
-    }
-    LoadScope scope;
-    if (auto it = scope.cache.templates.find(Key(located)); it != scope.cache.templates.end()) {
-        out.slot = it->second;
-        return out;
-    }
-    DataFile file = DataFile::Read(path);
-    if (!file.Ok()) {
-        out.error = file.error;
-        out.pathProblem = file.pathProblem;
-        return out;
-    }
-    auto slot = std::make_shared<TemplateSlot>();
-    slot->path = file.path;
-    scope.cache.templates.emplace(Key(file), slot);
-    scope.cache.added.emplace_back(true, Key(file));
-    if (Status s = SceneLoader::ReadTemplate(file, slot->root); !s) {
-        scope.Fail();
-        out.error = s.ErrorText();
-        return out;
-    }
-    slot->ready = true;
-    out.slot = slot;
-    return out;
-}
+namespace {
 
-Loaded<AssetSlot> ResourceCache::LoadAsset(std::string_view path, const TypeInfo* type) {
-    Loaded<AssetSlot> out;
+/// One cached load: the file found, then the cache, then a read into a new slot that is
+/// visible to nested loads (a template naming itself) and dropped again if the read fails.
+/// `cachedProblem` may refuse a cached slot; `read` fills a new one.
+template <class Slot, class CachedProblem, class Read>
+Loaded<Slot> LoadSlot(std::string_view path, bool isTemplate,
+                      std::unordered_map<std::string, std::shared_ptr<Slot>> Cache::*slots,
+                      CachedProblem cachedProblem, Read read) {
+    Loaded<Slot> out;
     DataFile located = DataFile::Locate(path);
     if (!located.Ok()) {
         out.error = located.error;
@@ -104,10 +79,10 @@ Loaded<AssetSlot> ResourceCache::LoadAsset(std::string_view path, const TypeInfo
         return out;
     }
     LoadScope scope;
-    if (auto it = scope.cache.assets.find(Key(located)); it != scope.cache.assets.end()) {
-        if (type && it->second->type && it->second->type != type) {
-            out.error = "\"" + std::string(path) + "\" holds a " + it->second->type->Name() + ", not a " +
-                        type->Name();
+    auto& cached = scope.cache.*slots;
+    if (auto it = cached.find(Key(located)); it != cached.end()) {
+        if (std::string problem = cachedProblem(*it->second); !problem.empty()) {
+            out.error = std::move(problem);
             out.pathProblem = true;
             return out;
         }
@@ -120,11 +95,11 @@ Loaded<AssetSlot> ResourceCache::LoadAsset(std::string_view path, const TypeInfo
         out.pathProblem = file.pathProblem;
         return out;
     }
-    auto slot = std::make_shared<AssetSlot>();
+    auto slot = std::make_shared<Slot>();
     slot->path = file.path;
-    scope.cache.assets.emplace(Key(file), slot);
-    scope.cache.added.emplace_back(false, Key(file));
-    if (Status s = SceneLoader::ReadAsset(file, type, *slot); !s) {
+    cached.emplace(Key(file), slot);
+    scope.cache.added.emplace_back(isTemplate, Key(file));
+    if (Status s = read(file, *slot); !s) {
         scope.Fail();
         out.error = s.ErrorText();
         return out;
@@ -132,6 +107,25 @@ Loaded<AssetSlot> ResourceCache::LoadAsset(std::string_view path, const TypeInfo
     slot->ready = true;
     out.slot = slot;
     return out;
+}
+
+}  // namespace
+
+Loaded<TemplateSlot> ResourceCache::LoadTemplate(std::string_view path) {
+    return LoadSlot<TemplateSlot>(
+        path, true, &Cache::templates, [](const TemplateSlot&) { return std::string(); },
+        [](const DataFile& file, TemplateSlot& slot) { return SceneLoader::ReadTemplate(file, slot.root); });
+}
+
+Loaded<AssetSlot> ResourceCache::LoadAsset(std::string_view path, const TypeInfo* type) {
+    return LoadSlot<AssetSlot>(
+        path, false, &Cache::assets,
+        [&](const AssetSlot& slot) {
+            if (type && slot.type && slot.type != type)
+                return "\"" + std::string(path) + "\" holds a " + slot.type->Name() + ", not a " + type->Name();
+            return std::string();
+        },
+        [&](const DataFile& file, AssetSlot& slot) { return SceneLoader::ReadAsset(file, type, slot); });
 }
 
 void ResourceCache::Clear() {
