@@ -207,43 +207,43 @@ void RenderSystem::RenderCamera(Camera& camera, bool notify) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
-ImageData RenderSystem::CaptureFrame() const {
+namespace {
+/// The pixels of framebuffer `fbo` (the window's current context), top row first.
+ImageData ReadFramebuffer(GLuint fbo, int width, int height) {
     ImageData image;
-    image.width = impl->frameWidth;
-    image.height = impl->frameHeight;
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    impl->window->MakeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->frameFbo);
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL reads bottom-up; images keep the top row first.
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    for (int y = 0; y < image.height / 2; ++y)
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
                          image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                         image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
     return image;
+}
+}  // namespace
+
+ImageData RenderSystem::CaptureFrame() const {
+    impl->window->MakeCurrent();
+    return ReadFramebuffer(impl->frameFbo, impl->frameWidth, impl->frameHeight);
 }
 
 ImageData RenderSystem::ReadPixels(const RenderTexture& target) {
-    ImageData image;
-    image.width = target.width();
-    image.height = target.height();
-    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
     impl->window->MakeCurrent();
     gl::GpuTarget* gpu = impl->TargetFor(target);
-    if (!gpu) return image;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    for (int y = 0; y < image.height / 2; ++y)
-        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
-                         image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                         image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
-    return image;
+    if (!gpu) {
+        ImageData black;
+        black.width = target.width();
+        black.height = target.height();
+        black.rgba.assign(static_cast<std::size_t>(black.width) * black.height * 4, 0);
+        return black;
+    }
+    return ReadFramebuffer(gpu->fbo, target.width(), target.height());
 }
 
 // ---- Impl: set-up ----
