@@ -60,6 +60,23 @@ bool ArgumentFits(ArgKind kind, const Json& value) {
     return false;
 }
 
+/// The method a call names: among those of the name, the one taking what the call passes
+/// (the event's argument when dynamic, else the fixed "arg", or nothing), else the first.
+const MethodInfo* PickMethod(const TypeInfo& type, std::string_view name, const Json& call, const ArgKind* eventKind) {
+    const std::vector<const MethodInfo*> all = type.FindMethods(name);
+    if (all.empty()) return nullptr;
+    const Json* d = json::Find(call, "dynamic");
+    const bool dynamic = d && json::IsBool(*d) && json::GetBool(*d);
+    const Json* argument = json::Find(call, "arg");
+    const bool none = !argument || json::IsNull(*argument);
+    for (const MethodInfo* m : all) {
+        if (dynamic ? (eventKind ? m->arg == *eventKind : m->arg != ArgKind::NONE)
+                    : (none ? m->arg == ArgKind::NONE : m->arg != ArgKind::NONE && ArgumentFits(m->arg, *argument)))
+            return m;
+    }
+    return all.front();
+}
+
 RefQuery ObjectArgumentQuery(const MethodInfo& method) {
     RefQuery query;
     query.wantsObject = method.objectIsGameObject;
@@ -94,7 +111,7 @@ bool CheckCall(const Json& call, const ArgKind* eventKind, CheckContext& context
             return context.Fail("method " + Quoted(full) + " is not \"Type.Method\"");
         if (!name.builtInSetActive) {
             type = TypeRegistry::Get().Find(name.type);
-            if (type && type->Kind() == TypeKind::COMPONENT) method = type->FindMethod(name.method);
+            if (type && type->Kind() == TypeKind::COMPONENT) method = PickMethod(*type, name.method, call, eventKind);
             if (!method) return context.Fail("unknown method " + Quoted(full));
         }
     }
@@ -260,7 +277,7 @@ std::vector<ResolvedCall> ResolveEventList(const Json& value, BuildContext& cont
         const TypeInfo* type = nullptr;
         if (!name.builtInSetActive) {
             type = TypeRegistry::Get().Find(name.type);
-            resolved.method = type ? type->FindMethod(name.method) : nullptr;
+            resolved.method = type ? PickMethod(*type, name.method, call, nullptr) : nullptr;
             if (!resolved.method) continue;
         }
         RefQuery query;

@@ -45,6 +45,26 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
+std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view methodName) const {
+    std::vector<const MethodInfo*> found;
+    for (const TypeInfo* t = this; t; t = t->Base())
+        for (const auto& m : t->methods)
+            if (m.name == methodName) found.push_back(&m);
+    return found;
+}
+
+const MethodInfo* TypeInfo::FindMethodFor(std::string_view methodName, const MethodArgument& argument) const {
+    static constexpr ArgKind KIND_OF[] = {ArgKind::NONE, ArgKind::INT,  ArgKind::FLOAT,
+                                          ArgKind::STRING, ArgKind::BOOL, ArgKind::OBJECT};
+    const ArgKind kind = KIND_OF[argument.index()];
+    const MethodInfo* first = nullptr;
+    for (const MethodInfo* m : FindMethods(methodName)) {
+        if (m->arg == kind) return m;
+        if (!first) first = m;
+    }
+    return first;
+}
+
 bool TypeInfo::CheckFields(const Json& values, CheckContext& context) const {
     if (!json::IsObject(values))
         return context.Fail(std::string("expected an object, got ") + json::KindName(values));

@@ -38,6 +38,11 @@ public:
     const FieldInfo* FindField(std::string_view fieldName) const;
     /// A method of this type or a base; null when none has that name.
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    /// Every method of this name here and in the bases, this type's first: a name may be
+    /// registered once per argument kind (DealDamage() and DealDamage(target)).
+    std::vector<const MethodInfo*> FindMethods(std::string_view methodName) const;
+    /// The method of this name whose argument kind is `argument`'s, else the first of the name.
+    const MethodInfo* FindMethodFor(std::string_view methodName, const MethodArgument& argument) const;
 
     /// Checks a "fields" object: every key a field of this type, every value fitting it.
     bool CheckFields(const Json& values, CheckContext& context) const;

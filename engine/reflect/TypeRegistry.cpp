@@ -86,7 +86,7 @@ Status TypeRegistry::CallMethod(Component& component, std::string_view method,
                                 const MethodArgument& argument) const {
     const TypeInfo* info = Of(component);
     if (!info) return Error{std::string(typeid(component).name()) + " is not a registered type"};
-    const MethodInfo* found = info->FindMethod(method);
+    const MethodInfo* found = info->FindMethodFor(method, argument);
     if (!found) return Error{info->Name() + " has no method \"" + std::string(method) + "\""};
     return found->Invoke(component, argument);
 }
@@ -106,7 +106,9 @@ int TypeRegistry::InvokeByName(GameObject& object, std::string_view method,
                                const MethodArgument& argument) const {
     int called = 0;
     // Targets first, calls after: a called method may add or remove components.
-    for (const auto& [component, m] : FindMethodTargets(object, method)) {
+    for (auto [component, m] : FindMethodTargets(object, method)) {
+        // A name registered for several argument kinds answers with the one this call fits.
+        if (const TypeInfo* info = Of(*component)) m = info->FindMethodFor(method, argument);
         if (Status s = m->Invoke(*component, argument); s)
             ++called;
         else

@@ -41,5 +41,7 @@ HORDA_REFLECT_COMPONENT(DamageObject, "DamageObject", engine::Component) {
     type.Field("timeCooldown", &DamageObject::timeCooldown);
     type.Field("onDealtDamage", &DamageObject::onDealtDamage);
     type.Method("DealDamage", static_cast<void (DamageObject::*)()>(&DamageObject::DealDamage));
+    // The target form, for event lists and animation events that name who is hit.
+    type.Method("DealDamage", static_cast<void (DamageObject::*)(DestructableObject*)>(&DamageObject::DealDamage));
     type.Method("SetDamage", &DamageObject::SetDamage);
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/DamageObject.h"
 #include "game/core/DamageObjectByFind.h"
 #include "game/core/DestructableObject.h"
@@ -145,6 +150,50 @@ TEST(OverTimeHealer, HealsEveryHealTimeWhileHurtUpToTheMaximum) {
     }
     EXPECT_EQ(seen, (std::vector<float>{80, 85, 85, 90, 90, 95, 95, 100, 100, 100}));
     EXPECT_EQ(healer.healTimer->tempoRestante, 2.0f) << "no timer runs at full health";
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes call DealDamage by name, with no argument (the configured target) or with the
+// object to hit; each call lands on the overload that takes what it passes.
+TEST(DamageObjectFromData, DealDamageByNameHitsTheConfiguredOrTheGivenTarget) {
+    Runtime rt;
+    auto& configured = rt.CreateGameObject("configured").AddComponent<DestructableObject>();
+    auto& given = rt.CreateGameObject("given").AddComponent<DestructableObject>();
+    configured.hp = given.hp = 50;
+    auto& dealer = rt.CreateGameObject("dealer").AddComponent<DamageObject>();
+    dealer.obj = &configured;
+    dealer.damage = 10;
+    const auto& registry = engine::TypeRegistry::Get();
+
+    ASSERT_TRUE(registry.CallMethod(dealer, "DealDamage", engine::MethodArgument{}));
+    EXPECT_EQ(configured.GetHp(), 40);
+    dealer.DoOnCooldownEnd();
+    EXPECT_EQ(registry.InvokeByName(dealer.gameObject(), "DealDamage",
+                                    engine::MethodArgument{static_cast<engine::Object*>(&given.gameObject())}),
+              1);
+    EXPECT_EQ(given.GetHp(), 40);
+    EXPECT_EQ(configured.GetHp(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DamageObjectFromData, AnEventListNamingATargetHitsThatTarget) {
+    engine::SetAssetRoot(std::filesystem::path(HORDA_SOURCE_DIR) / "tests/game/core/data");
+    Runtime rt;
+    const engine::Status loaded = engine::SceneManager::LoadScenePath("scenes/damage.json");
+    engine::SetAssetRoot({});
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    auto health = [](const char* name) {
+        return engine::GameObject::Find(name)->GetComponent<DestructableObject>()->GetHp();
+    };
+    engine::GameObject::Find("Bell")->GetComponent<DestructableObject>()->TakeDamage(1);
+    EXPECT_EQ(health("Given"), 40);
+    EXPECT_EQ(health("Configured"), 50);
 }
 
 }  // namespace
