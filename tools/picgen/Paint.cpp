@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "tools/common/TextFile.h"
 
 namespace picgen {
 namespace {
@@ -51,11 +51,9 @@ engine::Result<Color> ParseColor(const std::string& text, const Palette& palette
 }
 
 engine::Result<Palette> LoadPalette(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error{path + ": cannot open"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto text = tools::ReadTextFile(path);
+    if (!text) return engine::Error{text.ErrorText()};
+    const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
     if (json.is_discarded()) return engine::Error{path + ": not valid JSON"};
     Fields root(json, path);
     Palette palette;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <numbers>
-#include <sstream>
 
+#include "tools/common/TextFile.h"
 #include "tools/picgen/Raster.h"
 #include "tools/picgen/Rng.h"
 #include "tools/picgen/Text.h"
@@ -353,11 +352,9 @@ engine::Result<Recipe> Recipe::Parse(std::string_view text, std::string source) 
 }
 
 engine::Result<Recipe> Recipe::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error{path.string() + ": cannot open"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto recipe = Parse(text.str(), path.string());
+    const auto text = tools::ReadTextFile(path);
+    if (!text) return engine::Error{text.ErrorText()};
+    auto recipe = Parse(text.Value(), path.string());
     if (!recipe) return recipe;
     const std::string tail = recipe.Value().name + ".json";
     const std::string file = path.generic_string();

@@ -1,7 +1,6 @@
 #include "tools/soundgen/Recipe.h"
 
-#include <fstream>
-#include <sstream>
+#include "tools/common/TextFile.h"
 
 namespace soundgen {
 
@@ -36,11 +35,9 @@ engine::Result<Recipe> Recipe::Parse(std::string_view text, std::string source) 
 }
 
 engine::Result<Recipe> Recipe::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error{path.string() + ": cannot open"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    const auto text = tools::ReadTextFile(path);
+    if (!text) return engine::Error{text.ErrorText()};
+    return Parse(text.Value(), path.string());
 }
 
 }  // namespace soundgen
