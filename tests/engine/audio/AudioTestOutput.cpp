@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include "engine/audio/AudioWorld.h"
 
 namespace horda::test {
 
@@ -54,6 +59,32 @@ WaveOutput& Output() {
 
 const std::filesystem::path& WaveOutputPath() {
     return Output().wave;
+}
+
+bool MixIntoWaveOutput(engine::Runtime& runtime) {
+    runtime.Step();
+    engine::AudioWorld& world = runtime.GetOrAddSubsystem<engine::AudioWorld>();
+    if (!world.IsOpen()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    runtime.Step();
+    world.Close();
+    return true;
+}
+
+engine::Result<std::shared_ptr<engine::AudioClip>> ReadWaveOutput() {
+    return engine::AudioClip::LoadFile(WaveOutputPath(), "out");
+}
+
+WaveLevels MeasureStereo(const engine::AudioClip& clip) {
+    WaveLevels levels;
+    const auto& pcm = clip.pcm();
+    levels.values = pcm.size();
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        const double s = pcm[i];
+        (i % 2 == 0 ? levels.left : levels.right) += s * s;
+        levels.peak = std::max(levels.peak, std::abs(static_cast<int>(pcm[i])));
+    }
+    return levels;
 }
 
 }  // namespace horda::test

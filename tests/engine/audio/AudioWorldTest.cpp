@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AudioTestOutput.h"
@@ -24,11 +22,6 @@ std::shared_ptr<AudioClip> Sine(float seconds, int rate) {
             16000.0 * std::sin(2.0 * 3.14159265358979 * 330.0 * static_cast<double>(i) / rate));
     return AudioClip::CreateFromSamples("sine", std::move(pcm), rate, 1).Value();
 }
-
-struct Energy {
-    double left = 0.0;
-    double right = 0.0;
-};
 
 struct PanCase {
     const char* name;
@@ -57,29 +50,16 @@ TEST_P(WaveOutput, WritesTheToneOnTheSourcesSide) {
         // The listener faces -Z, so its right is world -X.
         source.transform().SetPosition(Vector3(10.0f - c.x, 0.0f, 10.0f));
         source.Play();
-        runtime.Step();
-        AudioWorld& world = runtime.GetOrAddSubsystem<AudioWorld>();
-        ASSERT_TRUE(world.IsOpen());
-        // The writer mixes at the device's real rate; give it a few of its periods.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        runtime.Step();
-        world.Close();  // the writer completes the file's header when the device closes
+        ASSERT_TRUE(horda::test::MixIntoWaveOutput(runtime)) << "the audio device did not open";
     }
 
-    auto written = AudioClip::LoadFile(horda::test::WaveOutputPath(), "out");
+    auto written = horda::test::ReadWaveOutput();
     ASSERT_TRUE(written) << written.ErrorText();
     const AudioClip& out = *written.Value();
     ASSERT_EQ(out.channels(), 2);
     ASSERT_GT(out.samples(), 0);
-    Energy e;
-    int peak = 0;
-    const auto& pcm = out.pcm();
-    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
-        e.left += static_cast<double>(pcm[i]) * pcm[i];
-        e.right += static_cast<double>(pcm[i + 1]) * pcm[i + 1];
-        peak = std::max({peak, std::abs(static_cast<int>(pcm[i])), std::abs(static_cast<int>(pcm[i + 1]))});
-    }
-    EXPECT_GT(peak, 1000) << "the output is silent";
+    const horda::test::WaveLevels e = horda::test::MeasureStereo(out);
+    EXPECT_GT(e.peak, 1000) << "the output is silent";
     if (c.rightLouder)
         EXPECT_GT(e.right, 2.0 * e.left);
     else

@@ -17,8 +17,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/ResourcePath.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TestInputBackend.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/XrRuntime.h"
 #include "game/audio/SoundManager.h"
+#include "game/player/InputManager.h"
 
 namespace audiotest {
 
@@ -86,6 +90,38 @@ protected:
     static int PercentDrawAt(int ms) {
         engine::Random::InitState(ms);
         return engine::Random::Range(0, 100);
+    }
+};
+
+/// A VR facility that finds no headset, so the input manager stays in flat mode.
+class NoHeadset : public engine::XrRuntime {
+public:
+    void InitializeLoader() override {}
+    bool IsInitializationComplete() const override { return true; }
+    bool HasActiveLoader() const override { return false; }
+    std::string ActiveLoaderName() const override { return {}; }
+    void StartSubsystems() override {}
+    void StopSubsystems() override {}
+    void DeinitializeLoader() override {}
+};
+
+/// An audio scene played from the keyboard: a manager with long silent clips, the real input
+/// manager on the test input backend, and no headset.
+class KeyboardAudioScene : public AudioScene {
+protected:
+    engine::InputSystem& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
+    engine::TestInputBackend& backend = input.UseTestBackend();
+
+    KeyboardAudioScene() {
+        CreateManagerWithLongClips();
+        engine::XrRuntime::SetImplementation(std::make_unique<NoHeadset>());
+        engine::Log::SetConsoleEnabled(false);
+        runtime.CreateGameObject("input").AddComponent<InputManager>();
+    }
+    ~KeyboardAudioScene() override {
+        engine::XrRuntime::SetImplementation(nullptr);
+        engine::Log::SetConsoleEnabled(true);
+        InputManager::Instance = nullptr;
     }
 };
 

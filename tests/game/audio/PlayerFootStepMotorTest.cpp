@@ -4,52 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "AudioScene.h"
-#include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/TestInputBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/XrRuntime.h"
 #include "game/audio/PlayerFootStepMotor.h"
 #include "game/player/FirstPersonController.h"
-#include "game/player/InputManager.h"
 
 namespace {
 
-using audiotest::AudioScene;
+using audiotest::KeyboardAudioScene;
 using engine::Key;
 using engine::Vector3;
 
-class NoHeadset : public engine::XrRuntime {
-public:
-    void InitializeLoader() override {}
-    bool IsInitializationComplete() const override { return true; }
-    bool HasActiveLoader() const override { return false; }
-    std::string ActiveLoaderName() const override { return {}; }
-    void StartSubsystems() override {}
-    void StopSubsystems() override {}
-    void DeinitializeLoader() override {}
-};
-
-class PlayerSteps : public AudioScene {
+class PlayerSteps : public KeyboardAudioScene {
 protected:
-    engine::InputSystem& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
-    engine::TestInputBackend& backend = input.UseTestBackend();
     engine::GameObject* player = nullptr;
     PlayerFootStepMotor* feet = nullptr;
 
-    PlayerSteps() {
-        CreateManagerWithLongClips();
-        engine::XrRuntime::SetImplementation(std::make_unique<NoHeadset>());
-        engine::Log::SetConsoleEnabled(false);
-        runtime.CreateGameObject("input").AddComponent<InputManager>();
-    }
-    ~PlayerSteps() override {
-        engine::XrRuntime::SetImplementation(nullptr);
-        engine::Log::SetConsoleEnabled(true);
-        InputManager::Instance = nullptr;
-        FirstPersonController::Instance = nullptr;
-    }
+    ~PlayerSteps() override { FirstPersonController::Instance = nullptr; }
 
     /// A floor under the origin and a player standing on it (its ray reaches the floor).
     void BuildPlayer(bool withController) {

@@ -10,10 +10,6 @@
 #include "AudioScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/TestInputBackend.h"
-#include "engine/platform/XrRuntime.h"
-#include "game/player/InputManager.h"
 
 namespace {
 
@@ -265,34 +261,8 @@ TEST_F(Volumes, DamagedStoredValuesAreBroughtIntoRange) {
     EXPECT_FLOAT_EQ(SoundManager::GetEffectsVolume(), 1.0f);
 }
 
-// A VR facility that finds no headset, so the input manager stays in flat mode.
-class NoHeadset : public engine::XrRuntime {
-public:
-    void InitializeLoader() override {}
-    bool IsInitializationComplete() const override { return true; }
-    bool HasActiveLoader() const override { return false; }
-    std::string ActiveLoaderName() const override { return {}; }
-    void StartSubsystems() override {}
-    void StopSubsystems() override {}
-    void DeinitializeLoader() override {}
-};
-
-class CrouchBoom : public AudioScene {
+class CrouchBoom : public audiotest::KeyboardAudioScene {
 protected:
-    engine::InputSystem& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
-    engine::TestInputBackend& backend = input.UseTestBackend();
-
-    CrouchBoom() {
-        CreateManagerWithLongClips();
-        engine::XrRuntime::SetImplementation(std::make_unique<NoHeadset>());
-        engine::Log::SetConsoleEnabled(false);
-        runtime.CreateGameObject("input").AddComponent<InputManager>();
-    }
-    ~CrouchBoom() override {
-        engine::XrRuntime::SetImplementation(nullptr);
-        engine::Log::SetConsoleEnabled(true);
-        InputManager::Instance = nullptr;
-    }
     int Booms() {
         int n = 0;
         for (const auto* clip : OneShots(Shared())) n += clip == SoundManager::boomEffect.get() ? 1 : 0;
