@@ -76,7 +76,7 @@ protected:
             manager->spawnPoints.emplace_back(&point.transform());
         }
         manager->zombieTemplates = {Load("templates/walker.json")};
-        manager->specialZombies = {Load("templates/special_a.json"), Load("templates/special_b.json")};
+        manager->specialZombies = {Load("templates/extra_a.json"), Load("templates/extra_b.json")};
         manager->specialZombiesChance = {30, 50};
         manager->boss = Load("templates/boss.json");
         go.SetActive(true);

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(FirstLevel, ShippedGuns,
 TEST(ShippedAmmo, BoxesLoadTaggedAsPickups) {
     engine::Runtime runtime;
     engine::Templates::ClearCache();
-    for (const char* name : {"assault", "special", "wonder", "chinelo"}) {
+    for (const char* name : {"assault", "heavy", "wonder", "chinelo"}) {
         auto loaded = engine::Templates::Load(std::string("templates/weapons/ammo/") + name + "_ammo.json");
         ASSERT_TRUE(loaded) << loaded.ErrorText();
         engine::GameObject* box = engine::Instantiate(loaded.Value());

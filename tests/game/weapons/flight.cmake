@@ -3,7 +3,7 @@ add_executable(horda_tests_game_weapons_flight
   ${CMAKE_CURRENT_LIST_DIR}/BulletTemplatesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnemyProjectileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GunShooterTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpecialBulletsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BeamSplashPoisonTest.cpp
 )
 horda_target_defaults(horda_tests_game_weapons_flight)
 target_link_libraries(horda_tests_game_weapons_flight PRIVATE horda_test_support horda_engine_input horda_engine_ui
