@@ -113,7 +113,9 @@ std::vector<Vector3> CastDirections() {
     return out;
 }
 
-void BM_ThousandRaycastsOnLevelMesh(benchmark::State& state) {
+// 1,000 queries per iteration from head height against the level mesh; `cast` makes one.
+template <class Cast>
+void CastsOnLevelMesh(benchmark::State& state, Cast cast) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime runtime;
     AddLevelMesh(runtime);
@@ -124,7 +126,7 @@ void BM_ThousandRaycastsOnLevelMesh(benchmark::State& state) {
     for (auto _ : state) {
         for (const Vector3& d : directions) {
             engine::RaycastHit hit;
-            hits += engine::Physics::Raycast(eye, d, hit, 100.0f) ? 1 : 0;
+            hits += cast(eye, d, hit) ? 1 : 0;
         }
     }
     benchmark::DoNotOptimize(hits);
@@ -132,27 +134,19 @@ void BM_ThousandRaycastsOnLevelMesh(benchmark::State& state) {
     state.counters["perQuery"] = benchmark::Counter(
         static_cast<double>(directions.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_ThousandRaycastsOnLevelMesh(benchmark::State& state) {
+    CastsOnLevelMesh(state, [](const Vector3& eye, const Vector3& d, engine::RaycastHit& hit) {
+        return engine::Physics::Raycast(eye, d, hit, 100.0f);
+    });
+}
 BENCHMARK(BM_ThousandRaycastsOnLevelMesh)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandSphereCastsOnLevelMesh(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::Runtime runtime;
-    AddLevelMesh(runtime);
-    runtime.Step();
-    const std::vector<Vector3> directions = CastDirections();
-    const Vector3 eye(0, 1.7f, 0);
-    int hits = 0;
-    for (auto _ : state) {
-        for (const Vector3& d : directions) {
-            engine::RaycastHit hit;
-            // One fixed step of a fast bullet: about a metre of travel with a 5 cm radius.
-            hits += engine::Physics::SphereCast(eye + d * 3.0f, 0.05f, d, hit, 1.0f) ? 1 : 0;
-        }
-    }
-    benchmark::DoNotOptimize(hits);
-    // Seconds per single query (printed with an SI prefix: "7u" is 7 microseconds).
-    state.counters["perQuery"] = benchmark::Counter(
-        static_cast<double>(directions.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // One fixed step of a fast bullet: about a metre of travel with a 5 cm radius.
+    CastsOnLevelMesh(state, [](const Vector3& eye, const Vector3& d, engine::RaycastHit& hit) {
+        return engine::Physics::SphereCast(eye + d * 3.0f, 0.05f, d, hit, 1.0f);
+    });
 }
 BENCHMARK(BM_ThousandSphereCastsOnLevelMesh)->Unit(benchmark::kMicrosecond);
 
