@@ -11,4 +11,4 @@ target_include_directories(horda_game_economy_wallet PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(horda_game_economy_wallet
   PUBLIC horda_game_economy horda_engine_core horda_engine_reflect horda_engine_anim horda_engine_physics
          horda_engine_scene horda_game_player horda_game_ui_hud
-         $<TARGET_NAME_IF_EXISTS:horda_game_audio>)
+         horda_game_audio)

@@ -6,6 +6,5 @@ add_library(horda_game_player_controller STATIC
 horda_target_defaults(horda_game_player_controller)
 target_include_directories(horda_game_player_controller PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(horda_game_player_controller
-  PUBLIC horda_game_player horda_game_core horda_engine_physics horda_engine_ui horda_engine_reflect)
-# The camera comes from the render service, whose folder configures after this one.
-target_link_libraries(horda_game_player_controller PUBLIC $<TARGET_NAME_IF_EXISTS:horda_engine_render>)
+  PUBLIC horda_game_player horda_game_core horda_engine_physics horda_engine_ui horda_engine_reflect
+         horda_engine_render)

@@ -15,5 +15,5 @@ target_link_libraries(horda_game_weapons_flight PUBLIC
   horda_game_weapons_inventory horda_game_core horda_game_player
   horda_engine_core horda_engine_reflect horda_engine_scene horda_engine_physics horda_engine_anim
   horda_engine_effects horda_engine_render
-  # The guns refresh the HUD's ammunition text; the HUD library may still be on its way.
-  $<TARGET_NAME_IF_EXISTS:horda_game_ui_hud>)
+  # The guns refresh the HUD's ammunition text.
+  horda_game_ui_hud)

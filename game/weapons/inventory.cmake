@@ -18,17 +18,14 @@ target_include_directories(horda_game_weapons_inventory PUBLIC ${CMAKE_SOURCE_DI
 target_link_libraries(horda_game_weapons_inventory PUBLIC
   horda_game_core horda_game_player horda_engine_core horda_engine_reflect horda_engine_scene
   horda_engine_physics horda_engine_anim
-  # The HUD reads the inventory and the inventory refreshes the HUD; the cycle is resolved
-  # at link time, and the HUD library may still be on its way.
-  $<TARGET_NAME_IF_EXISTS:horda_game_ui_hud>)
+  # The HUD reads the inventory and the inventory refreshes the HUD; static libraries allow the cycle.
+  horda_game_ui_hud)
 
 # The animation driver listens to the firing gun's events, so it sits above both halves.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/GunShooter.h)
-  add_library(horda_game_weapons_presentation STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/GunAnimatorHandler.cpp
-  )
-  horda_target_defaults(horda_game_weapons_presentation)
-  target_include_directories(horda_game_weapons_presentation PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(horda_game_weapons_presentation PUBLIC
-    horda_game_weapons_inventory $<TARGET_NAME_IF_EXISTS:horda_game_weapons_flight> horda_engine_anim)
-endif()
+add_library(horda_game_weapons_presentation STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/GunAnimatorHandler.cpp
+)
+horda_target_defaults(horda_game_weapons_presentation)
+target_include_directories(horda_game_weapons_presentation PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(horda_game_weapons_presentation PUBLIC
+  horda_game_weapons_inventory horda_game_weapons_flight horda_engine_anim)

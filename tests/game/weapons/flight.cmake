@@ -7,7 +7,7 @@ add_executable(horda_tests_game_weapons_flight
 )
 horda_target_defaults(horda_tests_game_weapons_flight)
 target_link_libraries(horda_tests_game_weapons_flight PRIVATE horda_test_support horda_engine_input horda_engine_ui
-  $<TARGET_NAME_IF_EXISTS:horda_game_ui_hud>)
+  horda_game_ui_hud)
 # The fixtures and the game's bullet templates name types, shapes and meshes in data.
 horda_link_whole(horda_tests_game_weapons_flight PRIVATE
   horda_game_weapons_flight horda_game_weapons_inventory horda_engine_effects horda_engine_physics
