@@ -18,7 +18,6 @@
 #include "game/audio/PlayRandomSound.h"
 #include "game/audio/SoundManager.h"
 
-
 namespace {
 
 // The device variants use OpenAL Soft's null backend: real mixing state, no sound card.

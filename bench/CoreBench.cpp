@@ -13,7 +13,6 @@
 #include "engine/core/Runtime.h"
 #include "game/core/vorlan/Timer.h"
 
-
 namespace {
 
 void TimerTick(benchmark::State& state) {

@@ -39,7 +39,8 @@ void AddLevelMesh(engine::Runtime& runtime) {
             const float px = -LEVEL_SIZE / 2 + x * cell;
             const float pz = -LEVEL_SIZE / 2 + z * cell;
             const bool wall = (x % 12 == 6) && (z % 20 < 14);
-            vertices.emplace_back(px, 0.3f * std::sin(px * 0.2f) * std::cos(pz * 0.2f) + (wall ? 3.0f : 0.0f), pz);
+            vertices.emplace_back(px, 0.3f * std::sin(px * 0.2f) * std::cos(pz * 0.2f) + (wall ? 3.0f : 0.0f),
+                                  pz);
         }
     for (int z = 0; z < GRID; ++z)
         for (int x = 0; x < GRID; ++x) {
@@ -47,7 +48,7 @@ void AddLevelMesh(engine::Runtime& runtime) {
             indices.insert(indices.end(), {a, c, b, b, c, d});  // faces up
         }
     runtime.CreateGameObject("level").AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices),
-                                                                                    std::move(indices));
+                                                                                   std::move(indices));
 }
 
 struct Round {
@@ -70,10 +71,13 @@ Round MakeRound(int bodies, int agents) {
 
     for (int i = 0; i < bodies; ++i) {
         auto& body = runtime.CreateGameObject("crate");
-        body.transform().SetPosition(Vector3(static_cast<float>(i % 8) * 1.5f - 6.0f, 1.0f + static_cast<float>(i / 8),
+        body.transform().SetPosition(Vector3(static_cast<float>(i % 8) * 1.5f - 6.0f,
+                                             1.0f + static_cast<float>(i / 8),
                                              static_cast<float>(i % 5) - 2.0f));
-        if (i % 2) body.AddComponent<engine::BoxCollider>();
-        else body.AddComponent<engine::SphereCollider>();
+        if (i % 2)
+            body.AddComponent<engine::BoxCollider>();
+        else
+            body.AddComponent<engine::SphereCollider>();
         body.AddComponent<engine::Rigidbody>();
     }
     round.target = &runtime.CreateGameObject("player").transform();
@@ -131,8 +135,9 @@ void CastsOnLevelMesh(benchmark::State& state, Cast cast) {
     }
     benchmark::DoNotOptimize(hits);
     // Seconds per single query (printed with an SI prefix: "7u" is 7 microseconds).
-    state.counters["perQuery"] = benchmark::Counter(
-        static_cast<double>(directions.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perQuery"] =
+        benchmark::Counter(static_cast<double>(directions.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ThousandRaycastsOnLevelMesh(benchmark::State& state) {

@@ -29,7 +29,6 @@
 #include "game/weapons/BulletBehaviour.h"
 #include "game/weapons/PlayerInventory.h"
 
-
 namespace {
 
 using engine::Vector3;

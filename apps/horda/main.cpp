@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -117,7 +117,8 @@ void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int fram
         return times[std::min(times.size(), std::max<std::size_t>(rank, 1)) - 1];
     };
     std::printf(
-        "bench: %zu frames at %dx%d, median %.3f ms, p99 %.3f ms, %d draw calls and %lld triangles in the last "
+        "bench: %zu frames at %dx%d, median %.3f ms, p99 %.3f ms, %d draw calls and %lld triangles in the "
+        "last "
         "frame\n",
         times.size(), renderer.frameWidth(), renderer.frameHeight(), at(0.5), at(0.99), renderer.drawCalls(),
         static_cast<long long>(renderer.trianglesDrawn()));
@@ -270,11 +271,11 @@ int main(int argc, char** argv) {
             ->check(CLI::PositiveNumber);
     app.add_flag("--touch", options.touch,
                  "Phone mode: the left mouse button and mouse motion act as a finger on the touch controls");
-    auto* bot =
-        app.add_flag("--bot", options.bot,
-                     "A scripted player plays the first level until --until-round begins (or, without it, "
-                     "until it dies), then prints \"round R kills K money M frames F time S\"; exit 0 when the "
-                     "round was reached or no round was asked for, 1 if not (needs --headless)");
+    auto* bot = app.add_flag(
+        "--bot", options.bot,
+        "A scripted player plays the first level until --until-round begins (or, without it, "
+        "until it dies), then prints \"round R kills K money M frames F time S\"; exit 0 when the "
+        "round was reached or no round was asked for, 1 if not (needs --headless)");
     auto* until = app.add_option("--until-round", options.untilRound, "With --bot: the round to reach")
                       ->check(CLI::PositiveNumber);
     app.add_option(

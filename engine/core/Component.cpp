@@ -5,11 +5,17 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
-const std::string& Component::GetName() const { return owner->GetName(); }
+const std::string& Component::GetName() const {
+    return owner->GetName();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner && owner->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -28,7 +34,8 @@ void Component::SetEnabled(bool value) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!owner || !owner->activeInHierarchy()) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + GetName() + "' is inactive!");
+        Log::Warning("Coroutine couldn't be started because the game object '" + GetName() +
+                     "' is inactive!");
         return {};
     }
     return owner->runtime->StartRoutine(*this, std::move(routine));

@@ -85,8 +85,8 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued = false;
-    bool removed = false;        // gone from the runtime's lists; memory freed right after
-    int order = 0;               // ExecutionOrder(), read once when attached
+    bool removed = false;  // gone from the runtime's lists; memory freed right after
+    int order = 0;         // ExecutionOrder(), read once when attached
     unsigned long long sequence = 0;
 };
 

@@ -18,7 +18,7 @@ template <class... Args>
 struct Listener {
     using Thunk = void (*)(const Listener&, Args...);
 
-    const void* target = nullptr;        ///< Object the member is called on, or a lambda's owner key.
+    const void* target = nullptr;  ///< Object the member is called on, or a lambda's owner key.
     alignas(void*) unsigned char member[2 * sizeof(void*)] = {};  ///< Member-function pointer bytes.
     void (*function)(Args...) = nullptr;  ///< Free function, when that is the callback.
     Thunk thunk = nullptr;
@@ -67,7 +67,8 @@ public:
     using Entry = Listener<Args...>;
 
     void Add(Entry entry) {
-        auto next = list ? std::make_shared<std::vector<Entry>>(*list) : std::make_shared<std::vector<Entry>>();
+        auto next =
+            list ? std::make_shared<std::vector<Entry>>(*list) : std::make_shared<std::vector<Entry>>();
         next->push_back(std::move(entry));
         list = std::move(next);
     }
@@ -115,7 +116,9 @@ public:
     void Add(const void* owner, std::function<void(Args...)> fn) {
         listeners.Add(Entry::Keyed(owner, std::move(fn)));
     }
-    void Remove(const void* owner) { listeners.Remove(Entry::Keyed(owner, [](Args...) {})); }
+    void Remove(const void* owner) {
+        listeners.Remove(Entry::Keyed(owner, [](Args...) {}));
+    }
 
     /// Calls every listener, in the order they were added.
     void Invoke(Args... args) const {

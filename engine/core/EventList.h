@@ -57,7 +57,9 @@ public:
     void AddListener(const void* owner, std::function<void(Args...)> fn) {
         runtime.Add(Listener<Args...>::Keyed(owner, std::move(fn)));
     }
-    void RemoveListener(const void* owner) { runtime.Remove(Listener<Args...>::Keyed(owner, [](Args...) {})); }
+    void RemoveListener(const void* owner) {
+        runtime.Remove(Listener<Args...>::Keyed(owner, [](Args...) {}));
+    }
     /// Removes the run-time listeners; persistent calls stay, as data wired them.
     void RemoveAllListeners() { runtime.Clear(); }
     std::size_t ListenerCount() const { return runtime.Count(); }

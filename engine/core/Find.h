@@ -38,6 +38,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 inline void Destroy(Object* object) {
     if (Runtime* runtime = Runtime::Current()) runtime->Destroy(object);
 }
-inline void Destroy(Object& object) { Destroy(&object); }
+inline void Destroy(Object& object) {
+    Destroy(&object);
+}
 
 }  // namespace engine

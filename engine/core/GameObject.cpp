@@ -19,7 +19,9 @@ GameObject::GameObject(std::string name) : name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int value) { layerIndex = std::clamp(value, 0, 31); }
+void GameObject::SetLayer(int value) {
+    layerIndex = std::clamp(value, 0, 31);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = tf; t; t = t->parent())

@@ -78,20 +78,26 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
-        Walk(includeInactive, [](GameObject& o, void* ctx) {
-            return (*static_cast<T**>(ctx) = o.GetComponent<T>()) != nullptr;
-        }, &found);
+        Walk(
+            includeInactive,
+            [](GameObject& o, void* ctx) {
+                return (*static_cast<T**>(ctx) = o.GetComponent<T>()) != nullptr;
+            },
+            &found);
         return found;
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        Walk(includeInactive, [](GameObject& o, void* ctx) {
-            auto& list = *static_cast<std::vector<T*>*>(ctx);
-            for (const auto& c : o.components)
-                if (auto* t = dynamic_cast<T*>(c.get())) list.push_back(t);
-            return false;
-        }, &found);
+        Walk(
+            includeInactive,
+            [](GameObject& o, void* ctx) {
+                auto& list = *static_cast<std::vector<T*>*>(ctx);
+                for (const auto& c : o.components)
+                    if (auto* t = dynamic_cast<T*>(c.get())) list.push_back(t);
+                return false;
+            },
+            &found);
         return found;
     }
     /// This object, then its ancestors.

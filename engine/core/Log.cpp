@@ -28,9 +28,12 @@ bool consoleEnabled = true;
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::INFO: return spdlog::level::info;
-        case LogLevel::WARNING: return spdlog::level::warn;
-        case LogLevel::ERROR: return spdlog::level::err;
+        case LogLevel::INFO:
+            return spdlog::level::info;
+        case LogLevel::WARNING:
+            return spdlog::level::warn;
+        case LogLevel::ERROR:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -44,16 +47,28 @@ void Write(LogLevel level, std::string_view text) {
     if (consoleEnabled) Console()->log(ToSpd(level), "{}", text);
 }
 
-void Info(std::string_view text) { Write(LogLevel::INFO, text); }
-void Warning(std::string_view text) { Write(LogLevel::WARNING, text); }
-void Error(std::string_view text) { Write(LogLevel::ERROR, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::INFO, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::WARNING, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::ERROR, text);
+}
 
-void SetConsoleLevel(LogLevel level) { Console()->set_level(ToSpd(level)); }
-void SetConsoleEnabled(bool enabled) { consoleEnabled = enabled; }
+void SetConsoleLevel(LogLevel level) {
+    Console()->set_level(ToSpd(level));
+}
+void SetConsoleEnabled(bool enabled) {
+    consoleEnabled = enabled;
+}
 
 }  // namespace Log
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = Captures();

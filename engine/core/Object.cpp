@@ -37,6 +37,8 @@ void HandleTable::Release(HandleId id) {
 
 Object::Object() : handle(HandleTable::Acquire(this)) {}
 
-Object::~Object() { HandleTable::Release(handle); }
+Object::~Object() {
+    HandleTable::Release(handle);
+}
 
 }  // namespace engine

@@ -38,7 +38,9 @@ std::filesystem::path AssetRoot() {
     return std::filesystem::path(HORDA_SOURCE_DIR) / "assets";
 }
 
-void SetAssetRoot(const std::filesystem::path& root) { OverrideRoot() = root; }
+void SetAssetRoot(const std::filesystem::path& root) {
+    OverrideRoot() = root;
+}
 
 std::filesystem::path GeneratedAssetRoot() {
     if (!OverrideGeneratedRoot().empty()) return OverrideGeneratedRoot();
@@ -46,7 +48,9 @@ std::filesystem::path GeneratedAssetRoot() {
     return HORDA_GENERATED_ASSET_DIR;
 }
 
-void SetGeneratedAssetRoot(const std::filesystem::path& root) { OverrideGeneratedRoot() = root; }
+void SetGeneratedAssetRoot(const std::filesystem::path& root) {
+    OverrideGeneratedRoot() = root;
+}
 
 Result<std::filesystem::path> ResolveResource(std::string_view folder, std::string_view name) {
     if (!SafeRelative(name))
@@ -55,7 +59,8 @@ Result<std::filesystem::path> ResolveResource(std::string_view folder, std::stri
     return AssetRoot() / std::filesystem::path(folder) / std::filesystem::path(name);
 }
 
-Result<std::vector<std::filesystem::path>> ResolveResourceCandidates(std::string_view folder, std::string_view name) {
+Result<std::vector<std::filesystem::path>> ResolveResourceCandidates(std::string_view folder,
+                                                                     std::string_view name) {
     auto first = ResolveResource(folder, name);
     if (!first) return Error{first.ErrorText()};
     std::vector<std::filesystem::path> out{first.Value()};

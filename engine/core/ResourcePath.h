@@ -27,6 +27,7 @@ void SetGeneratedAssetRoot(const std::filesystem::path& root);
 Result<std::filesystem::path> ResolveResource(std::string_view folder, std::string_view name);
 /// Where resource `name` may be, in search order: inside AssetRoot(), then inside
 /// GeneratedAssetRoot() (when it is another folder). Same name rules as ResolveResource.
-Result<std::vector<std::filesystem::path>> ResolveResourceCandidates(std::string_view folder, std::string_view name);
+Result<std::vector<std::filesystem::path>> ResolveResourceCandidates(std::string_view folder,
+                                                                     std::string_view name);
 
 }  // namespace engine

@@ -18,14 +18,20 @@ std::int64_t RoutineFrame() {
     const auto frame = static_cast<std::int64_t>(Time::frameCount());
     return Time::InsideFrame() ? frame : frame - 1;
 }
-double RoutineGameTime() { return Time::timeAsDouble(); }
-double RoutineRealTime() { return Time::realtimeAsDouble(); }
+double RoutineGameTime() {
+    return Time::timeAsDouble();
+}
+double RoutineRealTime() {
+    return Time::realtimeAsDouble();
+}
 }  // namespace detail
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds > 0.0f) fixedStep = seconds;
 }
-void Time::SetTimeScale(float value) { scale = value < 0.0f ? 0.0f : value; }
+void Time::SetTimeScale(float value) {
+    scale = value < 0.0f ? 0.0f : value;
+}
 void Time::SetMaximumDeltaTime(float seconds) {
     if (seconds > 0.0f) maxDelta = seconds;
 }
@@ -238,7 +244,9 @@ void Runtime::Destroy(Object* object) {
     pendingRemovals.push_back(object->GetHandle());
 }
 
-void Runtime::RequestSceneChange(std::function<void()> load) { pendingScene = std::move(load); }
+void Runtime::RequestSceneChange(std::function<void()> load) {
+    pendingScene = std::move(load);
+}
 
 void Runtime::RunRemovals() {
     // A removal's OnDestroy may ask for more; they go in this same frame.
@@ -393,7 +401,8 @@ bool Runtime::Resume(RoutineEntry& entry) {
             try {
                 std::rethrow_exception(root.error);
             } catch (const std::exception& e) {
-                Log::Error(std::string("Routine on '") + entry.owner->GetName() + "' ended by an exception: " + e.what());
+                Log::Error(std::string("Routine on '") + entry.owner->GetName() +
+                           "' ended by an exception: " + e.what());
             } catch (...) {
                 Log::Error(std::string("Routine on '") + entry.owner->GetName() + "' ended by an exception.");
             }
@@ -425,11 +434,20 @@ void Runtime::ResumeRoutines(WaitKind pass) {
             default:
                 if (frame <= p.waitFrame) break;
                 switch (p.wait) {
-                    case WaitKind::NEXT_FRAME: due = true; break;
-                    case WaitKind::SECONDS: due = gameTime >= p.until; break;
-                    case WaitKind::REALTIME: due = realTime >= p.until; break;
-                    case WaitKind::UNTIL: due = !p.predicate || p.predicate(); break;
-                    default: break;
+                    case WaitKind::NEXT_FRAME:
+                        due = true;
+                        break;
+                    case WaitKind::SECONDS:
+                        due = gameTime >= p.until;
+                        break;
+                    case WaitKind::REALTIME:
+                        due = realTime >= p.until;
+                        break;
+                    case WaitKind::UNTIL:
+                        due = !p.predicate || p.predicate();
+                        break;
+                    default:
+                        break;
                 }
         }
         // The predicate may have stopped this routine (or all of its owner's).
@@ -489,7 +507,9 @@ void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subs
     ++subsystemGeneration;
     subsystems.push_back({type, std::move(subsystem)});
     std::stable_sort(subsystems.begin(), subsystems.end(),
-                     [](const SubsystemEntry& a, const SubsystemEntry& b) { return a.subsystem->Order() < b.subsystem->Order(); });
+                     [](const SubsystemEntry& a, const SubsystemEntry& b) {
+                         return a.subsystem->Order() < b.subsystem->Order();
+                     });
 }
 
 }  // namespace engine

@@ -169,8 +169,8 @@ private:
     RuntimeSettings settings;
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> behaviours;      // sorted by (execution order, creation)
-    std::vector<Component*> newBehaviours;   // join `behaviours` before the next pass
+    std::vector<Component*> behaviours;     // sorted by (execution order, creation)
+    std::vector<Component*> newBehaviours;  // join `behaviours` before the next pass
     std::vector<Component*> pendingStarts;
     std::vector<HandleId> pendingRemovals;
     std::vector<std::unique_ptr<RoutineEntry>> routines;  // stable addresses: a routine may start another

@@ -77,10 +77,18 @@ float Angle(const Vector3& a, const Vector3& b) {
     return std::acos(std::clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f)) * RAD2DEG;
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance) {
     const Vector3 delta = target - current;
@@ -108,38 +116,61 @@ void Transform::SetLocalScale(const Vector3& value) {
     localScl = value;
     MarkChanged();
 }
-Vector3 Transform::localEulerAngles() const { return Math::ToEuler(localRot); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
+Vector3 Transform::localEulerAngles() const {
+    return Math::ToEuler(localRot);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(Math::Euler(degrees));
+}
 
-Vector3 Transform::position() const { return parentTf ? parentTf->TransformPoint(localPos) : localPos; }
+Vector3 Transform::position() const {
+    return parentTf ? parentTf->TransformPoint(localPos) : localPos;
+}
 void Transform::SetPosition(const Vector3& value) {
     SetLocalPosition(parentTf ? parentTf->InverseTransformPoint(value) : value);
 }
-Quaternion Transform::rotation() const { return parentTf ? parentTf->rotation() * localRot : localRot; }
+Quaternion Transform::rotation() const {
+    return parentTf ? parentTf->rotation() * localRot : localRot;
+}
 void Transform::SetRotation(const Quaternion& value) {
     SetLocalRotation(parentTf ? glm::inverse(parentTf->rotation()) * value : value);
 }
-Vector3 Transform::eulerAngles() const { return Math::ToEuler(rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
-Vector3 Transform::lossyScale() const { return parentTf ? parentTf->lossyScale() * localScl : localScl; }
+Vector3 Transform::eulerAngles() const {
+    return Math::ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Math::Euler(degrees));
+}
+Vector3 Transform::lossyScale() const {
+    return parentTf ? parentTf->lossyScale() * localScl : localScl;
+}
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
 void Transform::SetForward(const Vector3& direction) {
     if (glm::dot(direction, direction) < 1e-12f) return;
     SetRotation(Math::LookRotation(direction, Vector3(0, 1, 0)));
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) * glm::scale(Matrix4(1.0f), localScl);
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) *
+                    glm::scale(Matrix4(1.0f), localScl);
     return parentTf ? parentTf->localToWorldMatrix() * local : local;
 }
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
     return Vector3(localToWorldMatrix() * Vector4(point, 1.0f));
@@ -147,7 +178,9 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     return Vector3(worldToLocalMatrix() * Vector4(point, 1.0f));
 }
-Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+Vector3 Transform::TransformDirection(const Vector3& direction) const {
+    return rotation() * direction;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
     return glm::inverse(rotation()) * direction;
 }
@@ -160,7 +193,9 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     if (glm::dot(direction, direction) < 1e-12f) return;
     SetRotation(Math::LookRotation(direction, worldUp));
 }
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion q = Math::Euler(eulerDegrees);
@@ -198,7 +233,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (parentTf) {
             const Vector3 ps = parentTf->lossyScale();
             auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-            localScl = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+            localScl = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                        safeDiv(worldScale.z, ps.z)};
         } else {
             localScl = worldScale;
         }

@@ -104,8 +104,10 @@ void ParticleSystem::Simulate(float dt) {
 
     if (playing && !emitting && live.empty()) {
         playing = false;
-        if (stopAction == ParticleStopAction::DISABLE) gameObject().SetActive(false);
-        else if (stopAction == ParticleStopAction::DESTROY) Destroy(gameObject());
+        if (stopAction == ParticleStopAction::DISABLE)
+            gameObject().SetActive(false);
+        else if (stopAction == ParticleStopAction::DESTROY)
+            Destroy(gameObject());
     }
 }
 

@@ -24,7 +24,8 @@ Result<Call> ParseCall(std::string_view text) {
         const std::size_t comma = inside.find(',');
         const std::string_view item = Trim(inside.substr(0, comma));
         const std::size_t eq = item.find('=');
-        if (eq == std::string_view::npos) return Error{"parameter without value in \"" + std::string(text) + "\""};
+        if (eq == std::string_view::npos)
+            return Error{"parameter without value in \"" + std::string(text) + "\""};
         const std::string_view key = Trim(item.substr(0, eq));
         const std::string_view number = Trim(item.substr(eq + 1));
         float value = 0.0f;
@@ -47,7 +48,8 @@ Status Bind(const Call& call, std::initializer_list<std::pair<std::string_view, 
                 found = true;
             }
         }
-        if (!found) return Error{"unknown parameter \"" + std::string(key) + "\" of " + std::string(call.name)};
+        if (!found)
+            return Error{"unknown parameter \"" + std::string(key) + "\" of " + std::string(call.name)};
     }
     return {};
 }

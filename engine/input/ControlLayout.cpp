@@ -28,10 +28,14 @@ float ControlValue::Magnitude() const {
 
 ControlValue ControlEntry::Read(const InputDevice& device, const InputSystem& system) const {
     switch (kind) {
-        case ControlKind::FLOAT: return {{device.Slot(slot), 0.0f}, false};
-        case ControlKind::VECTOR2: return {{device.Slot(slot), device.Slot(slot + 1)}, true};
-        case ControlKind::NEGATIVE: return {{std::max(0.0f, -device.Slot(slot)), 0.0f}, false};
-        case ControlKind::POSITIVE: return {{std::max(0.0f, device.Slot(slot)), 0.0f}, false};
+        case ControlKind::FLOAT:
+            return {{device.Slot(slot), 0.0f}, false};
+        case ControlKind::VECTOR2:
+            return {{device.Slot(slot), device.Slot(slot + 1)}, true};
+        case ControlKind::NEGATIVE:
+            return {{std::max(0.0f, -device.Slot(slot)), 0.0f}, false};
+        case ControlKind::POSITIVE:
+            return {{std::max(0.0f, device.Slot(slot)), 0.0f}, false};
         case ControlKind::DPAD: {
             const float x = device.Slot(slot + 3) - device.Slot(slot + 2);
             const float y = device.Slot(slot) - device.Slot(slot + 1);
@@ -52,13 +56,19 @@ ControlValue ControlEntry::Read(const InputDevice& device, const InputSystem& sy
 
 void ControlEntry::Write(InputDevice& device, const InputSystem& system, Vector2 value) const {
     switch (kind) {
-        case ControlKind::FLOAT: device.SetSlot(slot, value.x); break;
+        case ControlKind::FLOAT:
+            device.SetSlot(slot, value.x);
+            break;
         case ControlKind::VECTOR2:
             device.SetSlot(slot, value.x);
             device.SetSlot(slot + 1, value.y);
             break;
-        case ControlKind::NEGATIVE: device.SetSlot(slot, -std::fabs(value.x)); break;
-        case ControlKind::POSITIVE: device.SetSlot(slot, std::fabs(value.x)); break;
+        case ControlKind::NEGATIVE:
+            device.SetSlot(slot, -std::fabs(value.x));
+            break;
+        case ControlKind::POSITIVE:
+            device.SetSlot(slot, std::fabs(value.x));
+            break;
         case ControlKind::DPAD:
             device.SetSlot(slot, std::max(0.0f, value.y));
             device.SetSlot(slot + 1, std::max(0.0f, -value.y));
@@ -144,7 +154,8 @@ ControlLayout::ControlLayout(DeviceKind kind) : kind(kind) {
             AddAlias("thumbstickClicked", "primary2DAxisClick");
             AddAlias("thumbstick", "primary2DAxis");
             break;
-        case DeviceKind::COUNT: break;
+        case DeviceKind::COUNT:
+            break;
     }
 }
 

@@ -46,7 +46,8 @@ Result<ControlPath> ControlPath::Parse(std::string_view text) {
     }
     if (rest.size() < 2 || rest.front() != '/') return fail("missing control name");
     path.control = ControlLayout::For(path.kind).Find(rest.substr(1));
-    if (!path.control) return fail("no control \"" + std::string(rest.substr(1)) + "\" on " + DeviceKindName(path.kind));
+    if (!path.control)
+        return fail("no control \"" + std::string(rest.substr(1)) + "\" on " + DeviceKindName(path.kind));
     return path;
 }
 

@@ -82,9 +82,12 @@ private:
 
     template <class T>
     static T Convert(const ControlValue& v) {
-        static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector2>, "actions read float or Vector2");
-        if constexpr (std::is_same_v<T, float>) return v.isVector ? glm::length(v.value) : v.value.x;
-        else return v.isVector ? v.value : Vector2{v.value.x, 0.0f};
+        static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector2>,
+                      "actions read float or Vector2");
+        if constexpr (std::is_same_v<T, float>)
+            return v.isVector ? glm::length(v.value) : v.value.x;
+        else
+            return v.isVector ? v.value : Vector2{v.value.x, 0.0f};
     }
 
     std::string actionName;
@@ -100,11 +103,11 @@ private:
     InputActionMap* map = nullptr;
 
     InputActionPhase currentPhase = InputActionPhase::DISABLED;
-    ControlValue value;         // processed value exposed to readers
-    float magnitude = 0.0f;     // raw actuation of the driving control
-    ControlValue lastSeen;      // last evaluated processed value, for change detection
+    ControlValue value;      // processed value exposed to readers
+    float magnitude = 0.0f;  // raw actuation of the driving control
+    ControlValue lastSeen;   // last evaluated processed value, for change detection
     float lastMagnitude = 0.0f;
-    float pressPoint = 0.5f;    // resolved from settings when enabled
+    float pressPoint = 0.5f;  // resolved from settings when enabled
     double startTime = 0.0;
 };
 

@@ -67,7 +67,8 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
     if (!doc.is_object()) return Error{"input actions: the document must be an object"};
 
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
-    if (Status s = ReadString(doc, "name", "input actions", asset->assetName); !s) return Error{s.ErrorText()};
+    if (Status s = ReadString(doc, "name", "input actions", asset->assetName); !s)
+        return Error{s.ErrorText()};
 
     const auto maps = doc.find("maps");
     if (maps == doc.end() || !maps->is_array()) return Error{"input actions.maps: expected an array"};
@@ -79,7 +80,8 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
         map->owner = asset.get();
         if (Status s = ReadString(jm, "name", where, map->mapName, true); !s) return Error{s.ErrorText()};
         if (Status s = ReadString(jm, "id", where, map->mapId); !s) return Error{s.ErrorText()};
-        if (asset->FindActionMap(map->mapName)) return Error{where + ".name: a second map \"" + map->mapName + "\""};
+        if (asset->FindActionMap(map->mapName))
+            return Error{where + ".name: a second map \"" + map->mapName + "\""};
 
         const auto actions = jm.find("actions");
         if (actions == jm.end() || !actions->is_array()) return Error{where + ".actions: expected an array"};
@@ -90,21 +92,27 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
             auto action = std::make_unique<InputAction>();
             action->map = map.get();
             std::string type;
-            for (Status s : {ReadString(ja, "name", at, action->actionName, true), ReadString(ja, "id", at, action->actionId),
-                             ReadString(ja, "type", at, type, true),
-                             ReadString(ja, "expectedControlType", at, action->controlType),
-                             ReadString(ja, "processors", at, action->processorText),
-                             ReadString(ja, "interactions", at, action->interactionText),
-                             ReadBool(ja, "initialStateCheck", at, action->initialCheck)})
+            for (Status s :
+                 {ReadString(ja, "name", at, action->actionName, true),
+                  ReadString(ja, "id", at, action->actionId), ReadString(ja, "type", at, type, true),
+                  ReadString(ja, "expectedControlType", at, action->controlType),
+                  ReadString(ja, "processors", at, action->processorText),
+                  ReadString(ja, "interactions", at, action->interactionText),
+                  ReadBool(ja, "initialStateCheck", at, action->initialCheck)})
                 if (!s) return Error{s.ErrorText()};
             if (map->FindAction(action->actionName))
                 return Error{at + ".name: a second action \"" + action->actionName + "\""};
-            if (type == "Button") action->actionType = InputActionType::BUTTON;
-            else if (type == "Value") action->actionType = InputActionType::VALUE;
-            else return Error{at + ".type: expected \"Button\" or \"Value\", not \"" + type + "\""};
+            if (type == "Button")
+                action->actionType = InputActionType::BUTTON;
+            else if (type == "Value")
+                action->actionType = InputActionType::VALUE;
+            else
+                return Error{at + ".type: expected \"Button\" or \"Value\", not \"" + type + "\""};
             const std::string& ct = action->controlType;
             if (!ct.empty() && ct != "Button" && ct != "Axis" && ct != "Vector2")
-                return Error{at + ".expectedControlType: expected \"Button\", \"Axis\" or \"Vector2\", not \"" + ct + "\""};
+                return Error{at +
+                             ".expectedControlType: expected \"Button\", \"Axis\" or \"Vector2\", not \"" +
+                             ct + "\""};
             action->vectorValue = ct == "Vector2";
             auto processors = InputProcessor::ParseList(action->processorText);
             if (!processors) return Error{at + ".processors: " + processors.ErrorText()};
@@ -117,7 +125,8 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
         map->groupsOfAction.resize(map->actionList.size());
 
         const auto bindings = jm.find("bindings");
-        if (bindings != jm.end() && !bindings->is_array()) return Error{where + ".bindings: expected an array"};
+        if (bindings != jm.end() && !bindings->is_array())
+            return Error{where + ".bindings: expected an array"};
         const std::size_t bindingCount = bindings == jm.end() ? 0 : bindings->size();
         int openComposite = -1;  // group index of the composite whose parts may follow
         for (std::size_t bi = 0; bi < bindingCount; ++bi) {
@@ -125,11 +134,13 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
             const std::string at = where + ".bindings[" + std::to_string(bi) + "]";
             if (!jb.is_object()) return Error{at + ": expected an object"};
             InputBinding b;
-            for (Status s : {ReadString(jb, "name", at, b.name), ReadString(jb, "id", at, b.id),
-                             ReadString(jb, "path", at, b.path, true), ReadString(jb, "interactions", at, b.interactions),
-                             ReadString(jb, "processors", at, b.processors), ReadString(jb, "groups", at, b.groups),
-                             ReadString(jb, "action", at, b.action), ReadBool(jb, "isComposite", at, b.isComposite),
-                             ReadBool(jb, "isPartOfComposite", at, b.isPartOfComposite)})
+            for (Status s :
+                 {ReadString(jb, "name", at, b.name), ReadString(jb, "id", at, b.id),
+                  ReadString(jb, "path", at, b.path, true),
+                  ReadString(jb, "interactions", at, b.interactions),
+                  ReadString(jb, "processors", at, b.processors), ReadString(jb, "groups", at, b.groups),
+                  ReadString(jb, "action", at, b.action), ReadBool(jb, "isComposite", at, b.isComposite),
+                  ReadBool(jb, "isPartOfComposite", at, b.isPartOfComposite)})
                 if (!s) return Error{s.ErrorText()};
             if (!b.interactions.empty())
                 return Error{at + ".interactions: interactions belong on the action, not on a binding"};
@@ -137,18 +148,21 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
             map->bindingList.push_back(b);
 
             InputAction* action = b.action.empty() ? nullptr : map->FindAction(b.action);
-            if (!b.action.empty() && !action) return Error{at + ".action: no action \"" + b.action + "\" in the map"};
-            const int actionIndex = action ? static_cast<int>(std::find_if(map->actionList.begin(), map->actionList.end(),
-                                                                         [&](const auto& a) { return a.get() == action; }) -
-                                                              map->actionList.begin())
-                                           : -1;
+            if (!b.action.empty() && !action)
+                return Error{at + ".action: no action \"" + b.action + "\" in the map"};
+            const int actionIndex =
+                action ? static_cast<int>(std::find_if(map->actionList.begin(), map->actionList.end(),
+                                                       [&](const auto& a) { return a.get() == action; }) -
+                                          map->actionList.begin())
+                       : -1;
 
             if (b.isPartOfComposite) {
                 if (openComposite < 0) return Error{at + ": a composite part without a composite before it"};
                 InputActionMap::Group& g = map->groups[static_cast<std::size_t>(openComposite)];
                 const std::string side = Lower(b.name);
                 if (side != "negative" && side != "positive")
-                    return Error{at + ".name: a 1DAxis part is \"negative\" or \"positive\", not \"" + b.name + "\""};
+                    return Error{at + ".name: a 1DAxis part is \"negative\" or \"positive\", not \"" +
+                                 b.name + "\""};
                 auto path = ControlPath::Parse(b.path);
                 if (!path) return Error{at + ".path: " + path.ErrorText()};
                 g.parts.push_back({bindingIndex, path.Value(), side == "negative" ? -1 : 1, {}});
@@ -170,7 +184,9 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
                 g.parts.push_back({bindingIndex, path.Value(), 0, {}});
             }
             openComposite = b.isComposite ? static_cast<int>(map->groups.size()) : -1;
-            if (actionIndex >= 0) map->groupsOfAction[static_cast<std::size_t>(actionIndex)].push_back(static_cast<int>(map->groups.size()));
+            if (actionIndex >= 0)
+                map->groupsOfAction[static_cast<std::size_t>(actionIndex)].push_back(
+                    static_cast<int>(map->groups.size()));
             map->groups.push_back(std::move(g));
         }
         asset->maps.push_back(std::move(map));
@@ -183,7 +199,8 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string
             const std::string at = "input actions.controlSchemes[" + std::to_string(i) + "]";
             if (!(*schemes)[i].is_object()) return Error{at + ": expected an object"};
             std::string schemeName;
-            if (Status s = ReadString((*schemes)[i], "name", at, schemeName, true); !s) return Error{s.ErrorText()};
+            if (Status s = ReadString((*schemes)[i], "name", at, schemeName, true); !s)
+                return Error{s.ErrorText()};
             asset->schemes.push_back(schemeName);
         }
     }
@@ -195,7 +212,8 @@ InputActionAsset::~InputActionAsset() = default;
 InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool failIfMissing) const {
     for (const auto& m : maps)
         if (Lower(m->name()) == Lower(nameOrId) || (!m->id().empty() && m->id() == nameOrId)) return m.get();
-    if (failIfMissing) Log::Error("Input actions \"" + assetName + "\": no action map \"" + std::string(nameOrId) + "\"");
+    if (failIfMissing)
+        Log::Error("Input actions \"" + assetName + "\": no action map \"" + std::string(nameOrId) + "\"");
     return nullptr;
 }
 
@@ -208,7 +226,8 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool failIf
         for (const auto& m : maps)
             if (InputAction* a = m->FindAction(nameOrId)) return a;
     }
-    if (failIfMissing) Log::Error("Input actions \"" + assetName + "\": no action \"" + std::string(nameOrId) + "\"");
+    if (failIfMissing)
+        Log::Error("Input actions \"" + assetName + "\": no action \"" + std::string(nameOrId) + "\"");
     return nullptr;
 }
 

@@ -11,18 +11,24 @@ namespace engine {
 
 namespace {
 
-ControlValue Zero(bool isVector) { return {{0.0f, 0.0f}, isVector}; }
+ControlValue Zero(bool isVector) {
+    return {{0.0f, 0.0f}, isVector};
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
 
 }  // namespace
 
-bool InputAction::IsPressed() const { return enabled() && magnitude >= pressPoint; }
+bool InputAction::IsPressed() const {
+    return enabled() && magnitude >= pressPoint;
+}
 
 InputActionMap::~InputActionMap() {
     // No notifications from a dying map: its listeners may already be gone.
@@ -44,7 +50,8 @@ void InputActionMap::Enable() {
         a->currentPhase = InputActionPhase::WAITING;
         a->value = Zero(a->vectorValue);
         a->magnitude = 0.0f;
-        a->pressPoint = a->interaction.pressPoint >= 0.0f ? a->interaction.pressPoint : settings.defaultButtonPressPoint;
+        a->pressPoint =
+            a->interaction.pressPoint >= 0.0f ? a->interaction.pressPoint : settings.defaultButtonPressPoint;
     }
     if (input) {
         input->AddEnabledMap(this);
@@ -95,7 +102,8 @@ void InputActionMap::Resolve() {
         g.masked = false;
         if (mask) {
             bool any = bindingList[static_cast<std::size_t>(g.binding)].Matches(*mask);
-            for (const Part& p : g.parts) any = any || bindingList[static_cast<std::size_t>(p.binding)].Matches(*mask);
+            for (const Part& p : g.parts)
+                any = any || bindingList[static_cast<std::size_t>(p.binding)].Matches(*mask);
             g.masked = !any;
         }
         for (Part& p : g.parts) {
@@ -190,8 +198,11 @@ void InputActionMap::Evaluate(double now) {
 void InputActionMap::CheckTimeouts(double now) {
     if (!isEnabled || !input) return;
     for (auto& a : actionList) {
-        if (a->interaction.kind != InputInteraction::Kind::HOLD || a->currentPhase != InputActionPhase::STARTED) continue;
-        const double duration = a->interaction.duration >= 0.0f ? a->interaction.duration : input->settings().defaultHoldTime;
+        if (a->interaction.kind != InputInteraction::Kind::HOLD ||
+            a->currentPhase != InputActionPhase::STARTED)
+            continue;
+        const double duration =
+            a->interaction.duration >= 0.0f ? a->interaction.duration : input->settings().defaultHoldTime;
         // Frame times are sums of floats; a hold of exactly the duration must still count.
         if (now - a->startTime + 1e-6 >= duration) Raise(*a, InputActionPhase::PERFORMED, now);
         if (!isEnabled) return;
@@ -221,11 +232,15 @@ void InputActionMap::Drive(InputAction& a, double now) {
             if (a.currentPhase == Phase::WAITING) {
                 if (m > 0.0f && raise(Phase::STARTED) && m >= press) raise(Phase::PERFORMED);
             } else if (a.currentPhase == Phase::STARTED) {
-                if (m >= press) raise(Phase::PERFORMED);
-                else if (m <= 0.0f) raise(Phase::CANCELED);
+                if (m >= press)
+                    raise(Phase::PERFORMED);
+                else if (m <= 0.0f)
+                    raise(Phase::CANCELED);
             } else if (a.currentPhase == Phase::PERFORMED) {
-                if (m <= 0.0f) raise(Phase::CANCELED);
-                else if (m < release) raise(Phase::STARTED);
+                if (m <= 0.0f)
+                    raise(Phase::CANCELED);
+                else if (m < release)
+                    raise(Phase::STARTED);
             }
             return;
         case InputInteraction::Kind::PRESS:
@@ -238,7 +253,8 @@ void InputActionMap::Drive(InputAction& a, double now) {
         case InputInteraction::Kind::HOLD:
             if (a.currentPhase == Phase::WAITING && m >= press) {
                 raise(Phase::STARTED);
-            } else if ((a.currentPhase == Phase::STARTED || a.currentPhase == Phase::PERFORMED) && m < release) {
+            } else if ((a.currentPhase == Phase::STARTED || a.currentPhase == Phase::PERFORMED) &&
+                       m < release) {
                 raise(Phase::CANCELED);
             }
             return;
@@ -250,10 +266,17 @@ void InputActionMap::Raise(InputAction& a, InputActionPhase phase, double now) {
     if (phase == InputActionPhase::STARTED) a.startTime = now;
     const InputAction::CallbackContext context{&a, phase, now, a.startTime, a.value};
     switch (phase) {
-        case InputActionPhase::STARTED: a.started.Invoke(context); break;
-        case InputActionPhase::PERFORMED: a.performed.Invoke(context); break;
-        case InputActionPhase::CANCELED: a.canceled.Invoke(context); break;
-        default: break;
+        case InputActionPhase::STARTED:
+            a.started.Invoke(context);
+            break;
+        case InputActionPhase::PERFORMED:
+            a.performed.Invoke(context);
+            break;
+        case InputActionPhase::CANCELED:
+            a.canceled.Invoke(context);
+            break;
+        default:
+            break;
     }
     if (phase == InputActionPhase::CANCELED && a.currentPhase == InputActionPhase::CANCELED)
         a.currentPhase = InputActionPhase::WAITING;

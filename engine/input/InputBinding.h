@@ -7,7 +7,7 @@ namespace engine {
 
 /// A binding: a control path (or a composite and its parts) feeding one action.
 struct InputBinding {
-    std::string name;          ///< Empty, or the composite's or part's name ("PC", "negative").
+    std::string name;  ///< Empty, or the composite's or part's name ("PC", "negative").
     std::string id;
     std::string path;          ///< Control path, or the composite kind ("1DAxis").
     std::string interactions;  ///< Must be empty; interactions belong to actions here.

@@ -8,12 +8,18 @@ namespace engine {
 
 const char* DeviceKindName(DeviceKind kind) {
     switch (kind) {
-        case DeviceKind::KEYBOARD: return "Keyboard";
-        case DeviceKind::MOUSE: return "Mouse";
-        case DeviceKind::GAMEPAD: return "Gamepad";
-        case DeviceKind::TOUCHSCREEN: return "Touchscreen";
-        case DeviceKind::XR_CONTROLLER: return "XRController";
-        case DeviceKind::COUNT: break;
+        case DeviceKind::KEYBOARD:
+            return "Keyboard";
+        case DeviceKind::MOUSE:
+            return "Mouse";
+        case DeviceKind::GAMEPAD:
+            return "Gamepad";
+        case DeviceKind::TOUCHSCREEN:
+            return "Touchscreen";
+        case DeviceKind::XR_CONTROLLER:
+            return "XRController";
+        case DeviceKind::COUNT:
+            break;
     }
     return "";
 }

@@ -14,7 +14,8 @@ Result<InputInteraction> InputInteraction::Parse(std::string_view text) {
     InputInteraction interaction;
     if (Trim(text).empty()) return interaction;
     if (text.find(';') != std::string_view::npos)
-        return Error{"interaction: only one interaction per action is supported (\"" + std::string(text) + "\")"};
+        return Error{"interaction: only one interaction per action is supported (\"" + std::string(text) +
+                     "\")"};
     auto call = ParseCall(text);
     if (!call) return Error{"interaction: " + call.ErrorText()};
     Status bound;
@@ -23,7 +24,8 @@ Result<InputInteraction> InputInteraction::Parse(std::string_view text) {
         bound = Bind(call.Value(), {{"pressPoint", &interaction.pressPoint}});
     } else if (call.Value().name == "Hold") {
         interaction.kind = Kind::HOLD;
-        bound = Bind(call.Value(), {{"pressPoint", &interaction.pressPoint}, {"duration", &interaction.duration}});
+        bound = Bind(call.Value(),
+                     {{"pressPoint", &interaction.pressPoint}, {"duration", &interaction.duration}});
     } else {
         return Error{"unknown interaction \"" + std::string(call.Value().name) + "\""};
     }

@@ -48,8 +48,12 @@ Vector2 InputProcessor::StickDeadzone(Vector2 value, float min, float max) {
 
 ControlValue InputProcessor::Apply(ControlValue v, const InputSettings& settings) const {
     switch (kind) {
-        case Kind::SCALE: v.value *= factor; break;
-        case Kind::SCALE_VECTOR2: v.value *= scale; break;
+        case Kind::SCALE:
+            v.value *= factor;
+            break;
+        case Kind::SCALE_VECTOR2:
+            v.value *= scale;
+            break;
         case Kind::STICK_DEADZONE:
             v.value = StickDeadzone(v.value, min < 0.0f ? settings.defaultDeadzoneMin : min,
                                     max < 0.0f ? settings.defaultDeadzoneMax : max);

@@ -16,10 +16,10 @@ struct InputProcessor {
     enum class Kind { SCALE, SCALE_VECTOR2, STICK_DEADZONE };
 
     Kind kind = Kind::SCALE;
-    float factor = 1.0f;      ///< SCALE
+    float factor = 1.0f;        ///< SCALE
     Vector2 scale{1.0f, 1.0f};  ///< SCALE_VECTOR2
-    float min = -1.0f;        ///< STICK_DEADZONE lower bound; negative means the settings' default
-    float max = -1.0f;        ///< STICK_DEADZONE upper bound; negative means the settings' default
+    float min = -1.0f;          ///< STICK_DEADZONE lower bound; negative means the settings' default
+    float max = -1.0f;          ///< STICK_DEADZONE upper bound; negative means the settings' default
 
     /// Parses a processor list separated by ';' (empty text: no processors).
     static Result<std::vector<InputProcessor>> ParseList(std::string_view text);

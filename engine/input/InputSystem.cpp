@@ -84,7 +84,9 @@ Key InputSystem::KeyForCharacter(char letter) const {
     return letterKeys[letter - 'a'];
 }
 
-bool InputSystem::GetKey(Key key) const { return keyboardDevice->Slot(static_cast<int>(key)) > 0.0f; }
+bool InputSystem::GetKey(Key key) const {
+    return keyboardDevice->Slot(static_cast<int>(key)) > 0.0f;
+}
 
 Vector2 InputSystem::mousePosition() const {
     static const int slot = ControlLayout::For(DeviceKind::MOUSE).SlotOf("position");
@@ -107,10 +109,14 @@ int MouseButtonSlot(MouseButton button) {
     static const int right = ControlLayout::For(DeviceKind::MOUSE).SlotOf("rightButton");
     static const int middle = ControlLayout::For(DeviceKind::MOUSE).SlotOf("middleButton");
     switch (button) {
-        case MouseButton::LEFT: return left;
-        case MouseButton::RIGHT: return right;
-        case MouseButton::MIDDLE: return middle;
-        case MouseButton::COUNT: break;
+        case MouseButton::LEFT:
+            return left;
+        case MouseButton::RIGHT:
+            return right;
+        case MouseButton::MIDDLE:
+            return middle;
+        case MouseButton::COUNT:
+            break;
     }
     return -1;
 }
@@ -152,7 +158,8 @@ void InputSystem::ApplyVirtual(const VirtualWrite& write) {
     auto found = virtualControls.find(write.handle);
     if (found == virtualControls.end()) return;
     const VirtualControl control = found->second;
-    if (InputDevice* device = FindBySource(control.source)) control.control->Write(*device, *this, write.value);
+    if (InputDevice* device = FindBySource(control.source))
+        control.control->Write(*device, *this, write.value);
     if (!write.remove) return;
     virtualControls.erase(found);
     if (--virtualUsers[control.source] > 0) return;
@@ -167,7 +174,8 @@ void InputSystem::ApplyVirtual(const VirtualWrite& write) {
 }
 
 void InputSystem::AddEnabledMap(InputActionMap* map) {
-    if (std::find(enabledMaps.begin(), enabledMaps.end(), map) == enabledMaps.end()) enabledMaps.push_back(map);
+    if (std::find(enabledMaps.begin(), enabledMaps.end(), map) == enabledMaps.end())
+        enabledMaps.push_back(map);
 }
 
 void InputSystem::RemoveEnabledMap(InputActionMap* map) {
@@ -177,13 +185,15 @@ void InputSystem::RemoveEnabledMap(InputActionMap* map) {
 InputDevice* InputSystem::FindBySource(int sourceId) {
     // The keyboard, mouse and touchscreen are the system's own and never replaced.
     for (auto& d : deviceList)
-        if (d->sourceId() == sourceId && d.get() != keyboardDevice && d.get() != mouseDevice && d.get() != touchDevice)
+        if (d->sourceId() == sourceId && d.get() != keyboardDevice && d.get() != mouseDevice &&
+            d.get() != touchDevice)
             return d.get();
     return nullptr;
 }
 
 InputDevice& InputSystem::AddDevice(DeviceKind kind, int sourceId, std::string usage, bool isVirtual) {
-    deviceList.push_back(std::make_unique<InputDevice>(kind, nextDeviceId++, sourceId, std::move(usage), isVirtual));
+    deviceList.push_back(
+        std::make_unique<InputDevice>(kind, nextDeviceId++, sourceId, std::move(usage), isVirtual));
     ++deviceGeneration;
     return *deviceList.back();
 }
@@ -297,7 +307,8 @@ void InputSystem::Apply(const InputEvent& event) {
                 if (!e.down && was) keysUp.set(i);
             },
             [&](const LayoutEvent& e) {
-                const char letter = e.letter >= 'A' && e.letter <= 'Z' ? static_cast<char>(e.letter - 'A' + 'a') : e.letter;
+                const char letter =
+                    e.letter >= 'A' && e.letter <= 'Z' ? static_cast<char>(e.letter - 'A' + 'a') : e.letter;
                 if (letter >= 'a' && letter <= 'z' && e.key != Key::NONE && e.key < Key::COUNT)
                     letterKeys[letter - 'a'] = e.key;
             },
@@ -337,7 +348,8 @@ void InputSystem::Apply(const InputEvent& event) {
             },
             [&](const TouchEvent& e) { ApplyTouch(e); },
             [&](const DeviceAddedEvent& e) {
-                if (e.kind == DeviceKind::KEYBOARD || e.kind == DeviceKind::MOUSE || e.kind == DeviceKind::TOUCHSCREEN)
+                if (e.kind == DeviceKind::KEYBOARD || e.kind == DeviceKind::MOUSE ||
+                    e.kind == DeviceKind::TOUCHSCREEN)
                     return;  // those three always exist
                 if (FindBySource(e.source)) return;
                 AddDevice(e.kind, e.source, e.usage, false);
@@ -363,8 +375,10 @@ void InputSystem::ApplyTouch(const TouchEvent& e) {
     } else if (active != touchList.end()) {
         active->deltaPosition += e.position - active->position;
         active->position = e.position;
-        if (e.phase == TouchPhase::ENDED || e.phase == TouchPhase::CANCELED) active->phase = e.phase;
-        else if (active->phase != TouchPhase::BEGAN) active->phase = TouchPhase::MOVED;
+        if (e.phase == TouchPhase::ENDED || e.phase == TouchPhase::CANCELED)
+            active->phase = e.phase;
+        else if (active->phase != TouchPhase::BEGAN)
+            active->phase = TouchPhase::MOVED;
     }
     RefreshTouchscreen();
 }

@@ -79,8 +79,12 @@ public:
     Vector2 mouseDelta() const;
     Vector2 mouseScroll() const;
     bool GetMouseButton(MouseButton button) const;
-    bool GetMouseButtonDown(MouseButton button) const { return buttonsDown.test(static_cast<std::size_t>(button)); }
-    bool GetMouseButtonUp(MouseButton button) const { return buttonsUp.test(static_cast<std::size_t>(button)); }
+    bool GetMouseButtonDown(MouseButton button) const {
+        return buttonsDown.test(static_cast<std::size_t>(button));
+    }
+    bool GetMouseButtonUp(MouseButton button) const {
+        return buttonsUp.test(static_cast<std::size_t>(button));
+    }
 
     /// The touches of this frame in the order their fingers went down; lifted fingers stay
     /// listed (ENDED) for the frame in which they lifted.

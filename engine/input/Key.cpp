@@ -7,12 +7,12 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<int>(Key::COUNT)> NAMES = {
-    "",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
-    "t", "u", "v", "w", "x", "y", "z",
-    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
-    "space", "enter", "tab", "escape", "backspace",
-    "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt",
+    "",        "a",         "b",         "c",          "d",        "e",         "f",       "g",
+    "h",       "i",         "j",         "k",          "l",        "m",         "n",       "o",
+    "p",       "q",         "r",         "s",          "t",        "u",         "v",       "w",
+    "x",       "y",         "z",         "1",          "2",        "3",         "4",       "5",
+    "6",       "7",         "8",         "9",          "0",        "space",     "enter",   "tab",
+    "escape",  "backspace", "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt",
     "upArrow", "downArrow", "leftArrow", "rightArrow",
 };
 

@@ -32,7 +32,9 @@ void OnScreenControl::OnDisable() {
     controlHandle = 0;
 }
 
-void OnScreenControl::SendValueToControl(float value) { SendValueToControl(Vector2{value, 0.0f}); }
+void OnScreenControl::SendValueToControl(float value) {
+    SendValueToControl(Vector2{value, 0.0f});
+}
 
 void OnScreenControl::SendValueToControl(Vector2 value) {
     if (controlHandle == 0) return;

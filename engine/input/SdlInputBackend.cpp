@@ -22,42 +22,73 @@ Key FromScancode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
         return static_cast<Key>(static_cast<int>(Key::DIGIT1) + (code - SDL_SCANCODE_1));
     switch (code) {
-        case SDL_SCANCODE_SPACE: return Key::SPACE;
-        case SDL_SCANCODE_RETURN: return Key::ENTER;
-        case SDL_SCANCODE_TAB: return Key::TAB;
-        case SDL_SCANCODE_ESCAPE: return Key::ESCAPE;
-        case SDL_SCANCODE_BACKSPACE: return Key::BACKSPACE;
-        case SDL_SCANCODE_LSHIFT: return Key::LEFT_SHIFT;
-        case SDL_SCANCODE_RSHIFT: return Key::RIGHT_SHIFT;
-        case SDL_SCANCODE_LCTRL: return Key::LEFT_CTRL;
-        case SDL_SCANCODE_RCTRL: return Key::RIGHT_CTRL;
-        case SDL_SCANCODE_LALT: return Key::LEFT_ALT;
-        case SDL_SCANCODE_RALT: return Key::RIGHT_ALT;
-        case SDL_SCANCODE_UP: return Key::UP_ARROW;
-        case SDL_SCANCODE_DOWN: return Key::DOWN_ARROW;
-        case SDL_SCANCODE_LEFT: return Key::LEFT_ARROW;
-        case SDL_SCANCODE_RIGHT: return Key::RIGHT_ARROW;
-        default: return Key::NONE;
+        case SDL_SCANCODE_SPACE:
+            return Key::SPACE;
+        case SDL_SCANCODE_RETURN:
+            return Key::ENTER;
+        case SDL_SCANCODE_TAB:
+            return Key::TAB;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::ESCAPE;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::BACKSPACE;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LEFT_SHIFT;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RIGHT_SHIFT;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LEFT_CTRL;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RIGHT_CTRL;
+        case SDL_SCANCODE_LALT:
+            return Key::LEFT_ALT;
+        case SDL_SCANCODE_RALT:
+            return Key::RIGHT_ALT;
+        case SDL_SCANCODE_UP:
+            return Key::UP_ARROW;
+        case SDL_SCANCODE_DOWN:
+            return Key::DOWN_ARROW;
+        case SDL_SCANCODE_LEFT:
+            return Key::LEFT_ARROW;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RIGHT_ARROW;
+        default:
+            return Key::NONE;
     }
 }
 
 const char* ButtonControl(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "buttonSouth";
-        case SDL_CONTROLLER_BUTTON_B: return "buttonEast";
-        case SDL_CONTROLLER_BUTTON_X: return "buttonWest";
-        case SDL_CONTROLLER_BUTTON_Y: return "buttonNorth";
-        case SDL_CONTROLLER_BUTTON_BACK: return "select";
-        case SDL_CONTROLLER_BUTTON_START: return "start";
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "leftStickPress";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "rightStickPress";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "leftShoulder";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "rightShoulder";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "dpad/up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "dpad/down";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "dpad/left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "dpad/right";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A:
+            return "buttonSouth";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "buttonEast";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "buttonWest";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "buttonNorth";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "select";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "start";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return "leftStickPress";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return "rightStickPress";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "leftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "rightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "dpad/up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "dpad/down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "dpad/left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "dpad/right";
+        default:
+            return nullptr;
     }
 }
 
@@ -80,7 +111,9 @@ Vector2 WindowSize(Uint32 windowId) {
     return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
 
-float AxisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -137,8 +170,12 @@ struct SdlInputBackend::Impl {
 
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out, const InputSettings& settings) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back(QuitEvent{}); break;
-            case SDL_KEYMAPCHANGED: SendLayout(out); break;
+            case SDL_QUIT:
+                out.push_back(QuitEvent{});
+                break;
+            case SDL_KEYMAPCHANGED:
+                SendLayout(out);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.type == SDL_KEYDOWN && e.key.repeat) break;
@@ -157,27 +194,35 @@ struct SdlInputBackend::Impl {
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a finger
                 const Vector2 size = WindowSize(e.motion.windowID);
-                out.push_back(MouseMotionEvent{{static_cast<float>(e.motion.x), size.y - static_cast<float>(e.motion.y)},
-                                               {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)}});
+                out.push_back(MouseMotionEvent{
+                    {static_cast<float>(e.motion.x), size.y - static_cast<float>(e.motion.y)},
+                    {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)}});
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 MouseButton button;
-                if (e.button.button == SDL_BUTTON_LEFT) button = MouseButton::LEFT;
-                else if (e.button.button == SDL_BUTTON_RIGHT) button = MouseButton::RIGHT;
-                else if (e.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::MIDDLE;
-                else break;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    button = MouseButton::LEFT;
+                else if (e.button.button == SDL_BUTTON_RIGHT)
+                    button = MouseButton::RIGHT;
+                else if (e.button.button == SDL_BUTTON_MIDDLE)
+                    button = MouseButton::MIDDLE;
+                else
+                    break;
                 const Vector2 size = WindowSize(e.button.windowID);
-                out.push_back(MouseButtonEvent{button, e.type == SDL_MOUSEBUTTONDOWN,
-                                               {static_cast<float>(e.button.x), size.y - static_cast<float>(e.button.y)}});
+                out.push_back(MouseButtonEvent{
+                    button,
+                    e.type == SDL_MOUSEBUTTONDOWN,
+                    {static_cast<float>(e.button.x), size.y - static_cast<float>(e.button.y)}});
                 break;
             }
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
                 const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                out.push_back(MouseScrollEvent{{sign * static_cast<float>(e.wheel.x), sign * static_cast<float>(e.wheel.y)}});
+                out.push_back(MouseScrollEvent{
+                    {sign * static_cast<float>(e.wheel.x), sign * static_cast<float>(e.wheel.y)}});
                 break;
             }
             case SDL_FINGERDOWN:
@@ -185,15 +230,20 @@ struct SdlInputBackend::Impl {
             case SDL_FINGERUP: {
                 const Vector2 size = WindowSize(e.tfinger.windowID);
                 const int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId);
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::BEGAN
                                          : e.type == SDL_FINGERUP ? TouchPhase::ENDED
                                                                   : TouchPhase::MOVED;
                 out.push_back(TouchEvent{id, phase, {e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y}});
-                if (phase == TouchPhase::ENDED) fingers.erase(std::make_pair(e.tfinger.touchId, e.tfinger.fingerId));
+                if (phase == TouchPhase::ENDED)
+                    fingers.erase(std::make_pair(e.tfinger.touchId, e.tfinger.fingerId));
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which, out); break;
-            case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which, out); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                Open(e.cdevice.which, out);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                Close(e.cdevice.which, out);
+                break;
             case SDL_CONTROLLERAXISMOTION: {
                 const SDL_JoystickID id = e.caxis.which;
                 if (!controllers.count(id)) break;
@@ -202,22 +252,31 @@ struct SdlInputBackend::Impl {
                     Vector2& raw = sticks[id][static_cast<std::size_t>(which)];
                     (yAxis ? raw.y : raw.x) = yAxis ? -v : v;  // SDL's y grows downward
                     // Resting sticks never sit at exactly 0; the dead zone keeps them still.
-                    const Vector2 value =
-                        InputProcessor::StickDeadzone(raw, settings.defaultDeadzoneMin, settings.defaultDeadzoneMax);
+                    const Vector2 value = InputProcessor::StickDeadzone(raw, settings.defaultDeadzoneMin,
+                                                                        settings.defaultDeadzoneMax);
                     out.push_back(ControlEvent{id, pad.Find(which == 0 ? "leftStick" : "rightStick"), value});
                 };
                 switch (e.caxis.axis) {
-                    case SDL_CONTROLLER_AXIS_LEFTX: stick(0, false); break;
-                    case SDL_CONTROLLER_AXIS_LEFTY: stick(0, true); break;
-                    case SDL_CONTROLLER_AXIS_RIGHTX: stick(1, false); break;
-                    case SDL_CONTROLLER_AXIS_RIGHTY: stick(1, true); break;
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        stick(0, false);
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        stick(0, true);
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX:
+                        stick(1, false);
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY:
+                        stick(1, true);
+                        break;
                     case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                         out.push_back(ControlEvent{id, pad.Find("leftTrigger"), {std::max(0.0f, v), 0.0f}});
                         break;
                     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
                         out.push_back(ControlEvent{id, pad.Find("rightTrigger"), {std::max(0.0f, v), 0.0f}});
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             }
@@ -225,11 +284,13 @@ struct SdlInputBackend::Impl {
             case SDL_CONTROLLERBUTTONUP: {
                 if (!controllers.count(e.cbutton.which)) break;
                 if (const char* name = ButtonControl(e.cbutton.button))
-                    out.push_back(ControlEvent{e.cbutton.which, pad.Find(name),
+                    out.push_back(ControlEvent{e.cbutton.which,
+                                               pad.Find(name),
                                                {e.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f, 0.0f}});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 };
@@ -244,7 +305,9 @@ Result<std::unique_ptr<SdlInputBackend>> SdlInputBackend::Create() {
     return std::unique_ptr<SdlInputBackend>(new SdlInputBackend(std::move(impl)));
 }
 
-bool SdlInputBackend::VideoIsUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool SdlInputBackend::VideoIsUp() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 SdlInputBackend::SdlInputBackend(std::unique_ptr<Impl> made) : impl(std::move(made)) {}
 

@@ -25,8 +25,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return w && w->Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     PhysicsWorld* w = PhysicsWorld::Find();
     return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }
@@ -42,7 +43,8 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
     return Raycast(start, end - start, hit, glm::length(end - start), layerMask, triggers);
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask,
+                       QueryTriggerInteraction triggers) {
     return Raycast(start, end - start, glm::length(end - start), layerMask, triggers);
 }
 
@@ -56,10 +58,12 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {
     PhysicsWorld* w = PhysicsWorld::Find();
-    return w ? w->OverlapBox(center, halfExtents, orientation, layerMask, triggers) : std::vector<Collider*>{};
+    return w ? w->OverlapBox(center, halfExtents, orientation, layerMask, triggers)
+             : std::vector<Collider*>{};
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }
 

@@ -46,14 +46,14 @@ public:
                         float maxDistance = INFINITE_DISTANCE, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
     /// Whether the ray hits anything.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
-                        int layerMask = DefaultRaycastLayers,
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = INFINITE_DISTANCE, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
     /// Every collider the ray hits (its first hit on each), nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = INFINITE_DISTANCE,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
+    static std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
     /// Closest hit of a sphere of `radius` swept from `origin` along `direction` for at most
     /// `maxDistance`; `hit.distance` is how far the centre travelled. Colliders the sphere
     /// already overlaps at the origin are skipped, so a cast that starts inside something
@@ -69,13 +69,14 @@ public:
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
 
     /// Every collider whose shape overlaps the sphere, in creation order (Collider::creationOrder).
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& center, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
     /// Every collider whose shape overlaps the oriented box, in creation order.
-    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                             const Quaternion& orientation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
-                                             int layerMask = AllLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
+    static std::vector<Collider*> OverlapBox(
+        const Vector3& center, const Vector3& halfExtents,
+        const Quaternion& orientation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f), int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);
     /// Whether anything overlaps the sphere.
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = AllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::USE_GLOBAL);

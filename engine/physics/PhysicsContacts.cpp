@@ -32,7 +32,8 @@ PairKey KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
 template <class Hook>
 void DeliverTo(Collider& self, bool skipRemoved, Hook&& hook) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
+        targets[1] = &rb->gameObject();
     for (GameObject* object : targets) {
         if (!object) continue;
         if (skipRemoved) {
@@ -50,7 +51,8 @@ void DeliverTo(Collider& self, bool skipRemoved, Hook&& hook) {
     }
 }
 
-Collision MakeCollision(Collider& other, const std::vector<ContactPoint>& contacts, const Vector3& relativeVelocity) {
+Collision MakeCollision(Collider& other, const std::vector<ContactPoint>& contacts,
+                        const Vector3& relativeVelocity) {
     Collision collision;
     collision.collider = &other;
     collision.rigidbody = other.attachedRigidbody();
@@ -164,8 +166,10 @@ void PhysicsScene::Deliver(std::vector<Event>& events) {
                 // An earlier callback may have disabled one side; its exit has been delivered.
                 if (!triggerPairs.count(e.key)) break;
                 const bool enter = e.type == Event::Type::TRIGGER_ENTER;
-                DeliverTo(*a, false, [&](Component& c) { enter ? c.OnTriggerEnter(*b) : c.OnTriggerStay(*b); });
-                DeliverTo(*b, false, [&](Component& c) { enter ? c.OnTriggerEnter(*a) : c.OnTriggerStay(*a); });
+                DeliverTo(*a, false,
+                          [&](Component& c) { enter ? c.OnTriggerEnter(*b) : c.OnTriggerStay(*b); });
+                DeliverTo(*b, false,
+                          [&](Component& c) { enter ? c.OnTriggerEnter(*a) : c.OnTriggerStay(*a); });
                 break;
             }
             case Event::Type::TRIGGER_EXIT:

@@ -33,7 +33,8 @@ struct LocalHit {
 };
 
 bool RayBox(const btVector3& half, const btVector3& o, const btVector3& d, float reach, LocalHit& out) {
-    if (std::abs(o.x()) <= half.x() && std::abs(o.y()) <= half.y() && std::abs(o.z()) <= half.z()) return false;
+    if (std::abs(o.x()) <= half.x() && std::abs(o.y()) <= half.y() && std::abs(o.z()) <= half.z())
+        return false;
     float enter = -1e30f, leave = 1e30f;
     int axis = -1;
     for (int i = 0; i < 3; ++i) {
@@ -135,8 +136,9 @@ public:
         if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         return m_closestHitFraction;
     }
     btVector3 normal{0, 0, 0};
@@ -161,7 +163,8 @@ public:
         if (o->getUserIndex() == TAG_COLLIDER) {
             Test(*static_cast<ColliderRecord*>(o->getUserPointer()));
         } else if (o->getUserIndex() == TAG_BODY) {
-            for (ColliderRecord* child : static_cast<const BodyRecord*>(o->getUserPointer())->children) Test(*child);
+            for (ColliderRecord* child : static_cast<const BodyRecord*>(o->getUserPointer())->children)
+                Test(*child);
         }
         return true;
     }
@@ -176,10 +179,12 @@ public:
         bool found = false;
         switch (r.key.kind) {
             case Collider::Kind::BOX:
-                found = RayBox(static_cast<const btBoxShape&>(*r.shape).getHalfExtentsWithMargin(), o, d, limit, local);
+                found = RayBox(static_cast<const btBoxShape&>(*r.shape).getHalfExtentsWithMargin(), o, d,
+                               limit, local);
                 break;
             case Collider::Kind::SPHERE:
-                found = RaySphere(static_cast<const btSphereShape&>(*r.shape).getRadius(), o, d, limit, local);
+                found =
+                    RaySphere(static_cast<const btSphereShape&>(*r.shape).getRadius(), o, d, limit, local);
                 break;
             case Collider::Kind::CAPSULE: {
                 const auto& c = static_cast<const btCapsuleShape&>(*r.shape);
@@ -190,7 +195,8 @@ public:
                 ShapeRayCallback callback(limit / reach);
                 const btTransform rayFrom(btQuaternion::getIdentity(), from);
                 const btTransform rayTo(btQuaternion::getIdentity(), from + dir * reach);
-                btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(scene.ObjectOf(r)),
+                btCollisionWorld::rayTestSingle(rayFrom, rayTo,
+                                                const_cast<btCollisionObject*>(scene.ObjectOf(r)),
                                                 r.shape.get(), pose, callback);
                 if (callback.hasHit()) Report(r, callback.m_closestHitFraction * reach, callback.normal);
                 return;
@@ -233,7 +239,9 @@ public:
                     const ColliderRecord* only)
         : scene(scene), probe(probe), mask(mask), triggers(triggers), only(only) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(scene, proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(scene, proxy, mask, triggers);
+    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -258,7 +266,9 @@ public:
     SweepCallback(PhysicsScene& scene, const btCollisionObject& startProbe, int mask, bool triggers)
         : scene(scene), startProbe(startProbe), mask(mask), triggers(triggers) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(scene, proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(scene, proxy, mask, triggers);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         ColliderRecord* r = scene.Resolve(result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
@@ -268,9 +278,9 @@ public:
         m_closestHitFraction = result.m_hitFraction;
         best = r;
         bestPoint = result.m_hitPointLocal;
-        bestNormal = normalInWorldSpace
-                         ? result.m_hitNormalLocal
-                         : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        bestNormal = normalInWorldSpace ? result.m_hitNormalLocal
+                                        : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                              result.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 
@@ -327,8 +337,8 @@ float ClipToWorld(const btDbvtBroadphase& broadphase, const btVector3& origin, c
 
 }  // namespace
 
-bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           int layerMask, bool hitTriggers, std::vector<RaycastHit>* all) {
+bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, bool hitTriggers, std::vector<RaycastHit>* all) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return false;
     EnsureSynced();
@@ -340,8 +350,8 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     broadphase->rayTest(from, from + dir * reach, query);
     if (all) {
         for (const auto& found : query.hits)
-            all->push_back(MakeHit(*found.record, from + dir * found.distance, FacingNormal(found.normal, dir),
-                                   found.distance));
+            all->push_back(MakeHit(*found.record, from + dir * found.distance,
+                                   FacingNormal(found.normal, dir), found.distance));
         std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
             return a.distance != b.distance ? a.distance < b.distance
                                             : a.collider->creationOrder() < b.collider->creationOrder();
@@ -357,7 +367,8 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 bool PhysicsScene::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                               float maxDistance, int layerMask, bool hitTriggers) {
-    if (!(radius > 0.0f)) return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers, nullptr);
+    if (!(radius > 0.0f))
+        return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers, nullptr);
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return false;
     EnsureSynced();
@@ -382,8 +393,8 @@ bool PhysicsScene::SphereCast(const Vector3& origin, float radius, const Vector3
     return true;
 }
 
-std::vector<Collider*> PhysicsScene::Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask,
-                                             bool hitTriggers) {
+std::vector<Collider*> PhysicsScene::Overlap(const btCollisionShape& shape, const btTransform& pose,
+                                             int layerMask, bool hitTriggers) {
     EnsureSynced();
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));

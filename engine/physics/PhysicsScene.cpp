@@ -110,7 +110,8 @@ PhysicsScene::PhysicsScene() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     dispatcher->setNearCallback(&NearCallback);
@@ -187,7 +188,8 @@ void PhysicsScene::Register(Rigidbody& rb) {
     rec->gravity = rb.useGravity;
     rec->constraints = rb.constraints;
 
-    btRigidBody::btRigidBodyConstructionInfo info(rec->kinematic ? 0.0f : rec->mass, nullptr, rec->compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(rec->kinematic ? 0.0f : rec->mass, nullptr,
+                                                  rec->compound.get());
     info.m_friction = FRICTION;
     rec->body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *rec->body;
@@ -195,7 +197,8 @@ void PhysicsScene::Register(Rigidbody& rb) {
     body.setUserIndex(TAG_BODY);
     body.setActivationState(DISABLE_DEACTIVATION);
     body.setSleepingThresholds(0.0f, 0.0f);
-    if (rec->kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (rec->kinematic)
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
 
     Transform& tf = rb.transform();
     rec->knownPosition = tf.position();
@@ -249,7 +252,9 @@ void PhysicsScene::Register(ConstantForce& force) {
         constantForces.push_back(&force);
 }
 
-void PhysicsScene::Unregister(ConstantForce& force) { std::erase(constantForces, &force); }
+void PhysicsScene::Unregister(ConstantForce& force) {
+    std::erase(constantForces, &force);
+}
 
 // --- Sync ----------------------------------------------------------------------------------
 
@@ -456,7 +461,8 @@ void PhysicsScene::ApplyGravity(BodyRecord& b) {
 void PhysicsScene::ApplyConstraints(BodyRecord& b) {
     const int c = b.constraints;
     auto axis = [c](int flag) { return (c & flag) ? 0.0f : 1.0f; };
-    const btVector3 linear(axis(RigidbodyConstraints::FREEZE_POSITION_X), axis(RigidbodyConstraints::FREEZE_POSITION_Y),
+    const btVector3 linear(axis(RigidbodyConstraints::FREEZE_POSITION_X),
+                           axis(RigidbodyConstraints::FREEZE_POSITION_Y),
                            axis(RigidbodyConstraints::FREEZE_POSITION_Z));
     const btVector3 angular(axis(RigidbodyConstraints::FREEZE_ROTATION_X),
                             axis(RigidbodyConstraints::FREEZE_ROTATION_Y),
@@ -588,7 +594,8 @@ ColliderRecord* PhysicsScene::Resolve(const btCollisionObject* object, int child
     if (object->getUserIndex() == TAG_COLLIDER) return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() == TAG_BODY) {
         const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
-        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[childIndex];
         if (b->children.size() == 1) return b->children.front();
     }
     return nullptr;

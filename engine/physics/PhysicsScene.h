@@ -39,10 +39,18 @@ class Rigidbody;
 
 namespace detail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 ToGlm(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion ToGlm(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 /// What a btCollisionObject's user pointer holds, stored in its user index.
 enum ObjectTag : int { TAG_NONE = -1, TAG_COLLIDER = 1, TAG_BODY = 2 };
@@ -79,9 +87,9 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
 
     Placement placement = Placement::NONE;
-    BodyRecord* body = nullptr;  // CHILD: its body; OWN: the body it follows, if any
-    int childIndex = -1;         // CHILD: index in the body's compound
-    std::unique_ptr<btCollisionObject> object;  // OWN
+    BodyRecord* body = nullptr;                     // CHILD: its body; OWN: the body it follows, if any
+    int childIndex = -1;                            // CHILD: index in the body's compound
+    std::unique_ptr<btCollisionObject> object;      // OWN
     btTransform pose = btTransform::getIdentity();  // OWN: world pose; CHILD: pose in the body frame
     bool trigger = false;
     int layer = 0;
@@ -160,8 +168,8 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
     // Queries (PhysicsQueries.cpp).
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
-                 bool hitTriggers, std::vector<RaycastHit>* all);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                 int layerMask, bool hitTriggers, std::vector<RaycastHit>* all);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                     float maxDistance, int layerMask, bool hitTriggers);
     std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask,
@@ -228,7 +236,7 @@ private:
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
     std::vector<ConstantForce*> constantForces;
 
-    std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b collide
+    std::array<std::uint32_t, 32> layerMatrix;                       // bit b of row a: layers a and b collide
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider handles
     std::map<PairKey, PairState> triggerPairs;
     std::map<PairKey, PairState> touchingPairs;

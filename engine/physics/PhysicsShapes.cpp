@@ -17,7 +17,9 @@ constexpr float MIN_EXTENT = 1e-4f;
 constexpr float BOX_MARGIN = 0.04f;
 constexpr float HULL_MARGIN = 0.01f;
 
-float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+float MaxComponent(const Vector3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 
 }  // namespace
 
@@ -51,10 +53,14 @@ ShapeKey PhysicsScene::MakeKey(const Collider& collider) {
 
 Vector3 PhysicsScene::CenterOf(const Collider& collider) {
     switch (collider.kind()) {
-        case Collider::Kind::BOX: return static_cast<const BoxCollider&>(collider).center;
-        case Collider::Kind::SPHERE: return static_cast<const SphereCollider&>(collider).center;
-        case Collider::Kind::CAPSULE: return static_cast<const CapsuleCollider&>(collider).center;
-        case Collider::Kind::MESH: break;
+        case Collider::Kind::BOX:
+            return static_cast<const BoxCollider&>(collider).center;
+        case Collider::Kind::SPHERE:
+            return static_cast<const SphereCollider&>(collider).center;
+        case Collider::Kind::CAPSULE:
+            return static_cast<const CapsuleCollider&>(collider).center;
+        case Collider::Kind::MESH:
+            break;
     }
     return Vector3(0.0f);
 }
@@ -78,7 +84,8 @@ void PhysicsScene::BuildShape(ColliderRecord& r) {
             break;
         }
         case Collider::Kind::SPHERE:
-            r.shape = std::make_unique<btSphereShape>(std::max(std::abs(key.dims.x) * MaxComponent(scale), MIN_EXTENT));
+            r.shape = std::make_unique<btSphereShape>(
+                std::max(std::abs(key.dims.x) * MaxComponent(scale), MIN_EXTENT));
             break;
         case Collider::Kind::CAPSULE: {
             const int axis = key.direction;
@@ -101,7 +108,8 @@ void PhysicsScene::BuildShape(ColliderRecord& r) {
             std::vector<std::uint32_t> primitiveIndices;
             const std::vector<Vector3>* vertices = &m.vertices();
             const std::vector<std::uint32_t>* indices = &m.indices();
-            if (key.meshRevision == 0 && MeshCollider::PrimitiveMesh(key.primitive, primitiveVertices, primitiveIndices)) {
+            if (key.meshRevision == 0 &&
+                MeshCollider::PrimitiveMesh(key.primitive, primitiveVertices, primitiveIndices)) {
                 vertices = &primitiveVertices;
                 indices = &primitiveIndices;
             }
@@ -116,21 +124,24 @@ void PhysicsScene::BuildShape(ColliderRecord& r) {
                 if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
                 // Mirroring scale turns triangles inside out; keep their front faces outside.
                 const bool mirrored = key.scale.x * key.scale.y * key.scale.z < 0.0f;
-                r.meshIndices.insert(r.meshIndices.end(), {static_cast<int>(a), static_cast<int>(mirrored ? c : b),
-                                                           static_cast<int>(mirrored ? b : c)});
+                r.meshIndices.insert(r.meshIndices.end(),
+                                     {static_cast<int>(a), static_cast<int>(mirrored ? c : b),
+                                      static_cast<int>(mirrored ? b : c)});
             }
             if (key.convex) {
                 if (vertexCount == 0) break;
-                auto hull = std::make_unique<btConvexHullShape>(r.meshVertices.data(), static_cast<int>(vertexCount),
-                                                                static_cast<int>(3 * sizeof(btScalar)));
+                auto hull =
+                    std::make_unique<btConvexHullShape>(r.meshVertices.data(), static_cast<int>(vertexCount),
+                                                        static_cast<int>(3 * sizeof(btScalar)));
                 hull->setMargin(HULL_MARGIN);
                 r.shape = std::move(hull);
                 break;
             }
             if (r.meshIndices.empty()) break;
             r.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(vertexCount), r.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(vertexCount), r.meshVertices.data(),
+                static_cast<int>(3 * sizeof(btScalar)));
             r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshArray.get(), true, true);
             r.concave = true;
             break;

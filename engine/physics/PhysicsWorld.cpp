@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 bool HitTriggers(QueryTriggerInteraction triggers) {
     return triggers == QueryTriggerInteraction::USE_GLOBAL ? Physics::queriesHitTriggers
-                                                            : triggers == QueryTriggerInteraction::COLLIDE;
+                                                           : triggers == QueryTriggerInteraction::COLLIDE;
 }
 }  // namespace
 
@@ -28,19 +28,26 @@ PhysicsWorld* PhysicsWorld::Find() {
     return runtime ? runtime->GetSubsystem<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnFixedStep(float step) { scene->Step(step); }
+void PhysicsWorld::OnFixedStep(float step) {
+    scene->Step(step);
+}
 
-void PhysicsWorld::OnSceneUnload() { scene->SetUnloading(true); }
+void PhysicsWorld::OnSceneUnload() {
+    scene->SetUnloading(true);
+}
 
-void PhysicsWorld::OnAfterRemovals() { scene->SetUnloading(false); }
+void PhysicsWorld::OnAfterRemovals() {
+    scene->SetUnloading(false);
+}
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     return scene->Raycast(origin, direction, hit, maxDistance, layerMask, HitTriggers(triggers), nullptr);
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     scene->Raycast(origin, direction, nullptr, maxDistance, layerMask, HitTriggers(triggers), &hits);
     return hits;
@@ -69,16 +76,32 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
                           layerMask, HitTriggers(triggers));
 }
 
-Vector3 PhysicsWorld::gravity() const { return scene->Gravity(); }
-void PhysicsWorld::SetGravity(const Vector3& value) { scene->SetGravity(value); }
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { scene->IgnoreLayerCollision(a, b, ignore); }
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return scene->GetIgnoreLayerCollision(a, b); }
-void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { scene->IgnoreCollision(a, b, ignore); }
+Vector3 PhysicsWorld::gravity() const {
+    return scene->Gravity();
+}
+void PhysicsWorld::SetGravity(const Vector3& value) {
+    scene->SetGravity(value);
+}
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    scene->IgnoreLayerCollision(a, b, ignore);
+}
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return scene->GetIgnoreLayerCollision(a, b);
+}
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    scene->IgnoreCollision(a, b, ignore);
+}
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
     return scene->GetIgnoreCollision(a, b);
 }
-void PhysicsWorld::SyncTransforms() { scene->Sync(); }
-std::size_t PhysicsWorld::BodyCount() const { return scene->BodyCount(); }
-std::size_t PhysicsWorld::ColliderCount() const { return scene->ColliderCount(); }
+void PhysicsWorld::SyncTransforms() {
+    scene->Sync();
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return scene->BodyCount();
+}
+std::size_t PhysicsWorld::ColliderCount() const {
+    return scene->ColliderCount();
+}
 
 }  // namespace engine

@@ -84,14 +84,18 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody& body = *record->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(t); break;
+        case ForceMode::Force:
+            body.applyTorque(t);
+            break;
         case ForceMode::Acceleration: {
             // Torque that gives this angular acceleration with the body's current inertia.
             const btMatrix3x3& inverse = body.getInvInertiaTensorWorld();
             if (inverse.determinant() != 0.0f) body.applyTorque(inverse.inverse() * t);
             break;
         }
-        case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
             break;

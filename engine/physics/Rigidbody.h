@@ -59,7 +59,9 @@ public:
     void MoveRotation(const Quaternion& target);
 
     /// All three rotation axes frozen.
-    bool freezeRotation() const { return (constraints & RigidbodyConstraints::FREEZE_ROTATION) == RigidbodyConstraints::FREEZE_ROTATION; }
+    bool freezeRotation() const {
+        return (constraints & RigidbodyConstraints::FREEZE_ROTATION) == RigidbodyConstraints::FREEZE_ROTATION;
+    }
     void SetFreezeRotation(bool value);
 
     /// Bodies never sleep, so waking is a no-op; kept for callers written against sleeping engines.

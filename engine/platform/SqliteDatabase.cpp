@@ -18,7 +18,9 @@ Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::Open(const std::filesyst
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, file));
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db); }
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close_v2(db);
+}
 
 Status SqliteDatabase::Execute(const std::string& sql) {
     char* message = nullptr;
@@ -68,6 +70,8 @@ Result<long long> SqliteDatabase::QueryInt(const std::string& sql) {
     return value;
 }
 
-std::string SqliteDatabase::LastError() const { return sqlite3_errmsg(db); }
+std::string SqliteDatabase::LastError() const {
+    return sqlite3_errmsg(db);
+}
 
 }  // namespace engine

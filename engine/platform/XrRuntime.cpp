@@ -54,12 +54,15 @@ public:
         }
         XrInstanceProperties properties{};
         properties.type = XR_TYPE_INSTANCE_PROPERTIES;
-        if (XR_SUCCEEDED(xrGetInstanceProperties(instance, &properties))) runtimeName = properties.runtimeName;
+        if (XR_SUCCEEDED(xrGetInstanceProperties(instance, &properties)))
+            runtimeName = properties.runtimeName;
         complete = true;
     }
 
     bool IsInitializationComplete() const override { return complete; }
-    bool HasActiveLoader() const override { return instance != XR_NULL_HANDLE && system != XR_NULL_SYSTEM_ID; }
+    bool HasActiveLoader() const override {
+        return instance != XR_NULL_HANDLE && system != XR_NULL_SYSTEM_ID;
+    }
     std::string ActiveLoaderName() const override { return HasActiveLoader() ? runtimeName : std::string(); }
 
     // A session needs the renderer's graphics binding; until one is handed over, starting
@@ -100,6 +103,8 @@ void XrRuntime::SetImplementation(std::unique_ptr<XrRuntime> implementation) {
     Installed() = std::move(implementation);
 }
 
-std::unique_ptr<XrRuntime> XrRuntime::CreateOpenXr() { return std::make_unique<OpenXrRuntime>(); }
+std::unique_ptr<XrRuntime> XrRuntime::CreateOpenXr() {
+    return std::make_unique<OpenXrRuntime>();
+}
 
 }  // namespace engine

@@ -62,7 +62,8 @@ bool ArgumentFits(ArgKind kind, const Json& value) {
 
 /// The method a call names: among those of the name, the one taking what the call passes
 /// (the event's argument when dynamic, else the fixed "arg", or nothing), else the first.
-const MethodInfo* PickMethod(const TypeInfo& type, std::string_view name, const Json& call, const ArgKind* eventKind) {
+const MethodInfo* PickMethod(const TypeInfo& type, std::string_view name, const Json& call,
+                             const ArgKind* eventKind) {
     const std::vector<const MethodInfo*> all = type.FindMethods(name);
     if (all.empty()) return nullptr;
     const Json* d = json::Find(call, "dynamic");
@@ -71,7 +72,8 @@ const MethodInfo* PickMethod(const TypeInfo& type, std::string_view name, const 
     const bool none = !argument || json::IsNull(*argument);
     for (const MethodInfo* m : all) {
         if (dynamic ? (eventKind ? m->arg == *eventKind : m->arg != ArgKind::NONE)
-                    : (none ? m->arg == ArgKind::NONE : m->arg != ArgKind::NONE && ArgumentFits(m->arg, *argument)))
+                    : (none ? m->arg == ArgKind::NONE
+                            : m->arg != ArgKind::NONE && ArgumentFits(m->arg, *argument)))
             return m;
     }
     return all.front();
@@ -111,7 +113,8 @@ bool CheckCall(const Json& call, const ArgKind* eventKind, CheckContext& context
             return context.Fail("method " + Quoted(full) + " is not \"Type.Method\"");
         if (!name.builtInSetActive) {
             type = TypeRegistry::Get().Find(name.type);
-            if (type && type->Kind() == TypeKind::COMPONENT) method = PickMethod(*type, name.method, call, eventKind);
+            if (type && type->Kind() == TypeKind::COMPONENT)
+                method = PickMethod(*type, name.method, call, eventKind);
             if (!method) return context.Fail("unknown method " + Quoted(full));
         }
     }

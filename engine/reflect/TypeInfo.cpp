@@ -54,7 +54,7 @@ std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view methodName
 }
 
 const MethodInfo* TypeInfo::FindMethodFor(std::string_view methodName, const MethodArgument& argument) const {
-    static constexpr ArgKind KIND_OF[] = {ArgKind::NONE, ArgKind::INT,  ArgKind::FLOAT,
+    static constexpr ArgKind KIND_OF[] = {ArgKind::NONE,   ArgKind::INT,  ArgKind::FLOAT,
                                           ArgKind::STRING, ArgKind::BOOL, ArgKind::OBJECT};
     const ArgKind kind = KIND_OF[argument.index()];
     const MethodInfo* first = nullptr;

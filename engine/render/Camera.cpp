@@ -18,7 +18,9 @@ std::vector<Ref<Camera>>& Enabled() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(Ref<Camera>(this)); }
+void Camera::OnEnable() {
+    Enabled().push_back(Ref<Camera>(this));
+}
 
 void Camera::OnDisable() {
     auto& list = Enabled();
@@ -55,7 +57,9 @@ int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(Canvas::screenSize().y));
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Matrix4 Camera::projectionMatrix() const {
     if (hasCustomProjection) return customProjection;
@@ -70,7 +74,9 @@ void Camera::SetProjectionMatrix(const Matrix4& value) {
     hasCustomProjection = true;
 }
 
-void Camera::ResetProjectionMatrix() { hasCustomProjection = false; }
+void Camera::ResetProjectionMatrix() {
+    hasCustomProjection = false;
+}
 
 Matrix4 Camera::cameraToWorldMatrix() const {
     const Transform& tf = transform();
@@ -79,7 +85,9 @@ Matrix4 Camera::cameraToWorldMatrix() const {
     return m * glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f));
 }
 
-Matrix4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+Matrix4 Camera::worldToCameraMatrix() const {
+    return glm::inverse(cameraToWorldMatrix());
+}
 
 Matrix4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const {
     Matrix4 proj = projectionMatrix();

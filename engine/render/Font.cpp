@@ -85,8 +85,8 @@ std::shared_ptr<Font> Font::Default() {
     std::scoped_lock guard(lock);
     if (!tried) {
         tried = true;
-        for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                 "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
+        for (const char* path :
+             {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
             if (auto loaded = Load(path)) {
                 font = std::move(loaded).Value();
                 break;
@@ -133,7 +133,8 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     range.chardata_for_range = packed.data();
 
     int side = 128;
-    while (side * side < static_cast<int>(codepoints.size()) * (pixelSize + 2) * (pixelSize + 2) / 2) side *= 2;
+    while (side * side < static_cast<int>(codepoints.size()) * (pixelSize + 2) * (pixelSize + 2) / 2)
+        side *= 2;
     for (;; side *= 2) {
         atlas->width = atlas->height = side;
         atlas->coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
@@ -221,8 +222,8 @@ std::vector<Line> BreakLines(const Font::Atlas& atlas, std::u32string_view text,
 
 }  // namespace
 
-std::vector<PlacedGlyph> LayoutText(const Font::Atlas& atlas, std::u32string_view text, float width, float height,
-                                    TextAnchor alignment, bool wrap) {
+std::vector<PlacedGlyph> LayoutText(const Font::Atlas& atlas, std::u32string_view text, float width,
+                                    float height, TextAnchor alignment, bool wrap) {
     std::vector<PlacedGlyph> out;
     if (text.empty()) return out;
     const std::vector<Line> lines = BreakLines(atlas, text, width, wrap);
@@ -231,22 +232,26 @@ std::vector<PlacedGlyph> LayoutText(const Font::Atlas& atlas, std::u32string_vie
     const int vertical = a / 3;    // upper, middle, lower
     const float blockHeight = atlas.lineHeight * static_cast<float>(lines.size());
     float top = 0;
-    if (vertical == 1) top = (height - blockHeight) * 0.5f;
-    else if (vertical == 2) top = height - blockHeight;
+    if (vertical == 1)
+        top = (height - blockHeight) * 0.5f;
+    else if (vertical == 2)
+        top = height - blockHeight;
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         float x = 0;
-        if (horizontal == 1) x = (width - line.width) * 0.5f;
-        else if (horizontal == 2) x = width - line.width;
+        if (horizontal == 1)
+            x = (width - line.width) * 0.5f;
+        else if (horizontal == 2)
+            x = width - line.width;
         x = std::round(x);
         const float baseline = std::round(top + atlas.lineHeight * static_cast<float>(l) + atlas.ascent);
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph* g = atlas.Find(text[i]);
             if (!g) continue;
             if (g->x1 > g->x0 && g->y1 > g->y0)
-                out.push_back({text[i], x + g->x0, baseline + g->y0, x + g->x1, baseline + g->y1, g->u0, g->v0, g->u1,
-                               g->v1});
+                out.push_back({text[i], x + g->x0, baseline + g->y0, x + g->x1, baseline + g->y1, g->u0,
+                               g->v0, g->u1, g->v1});
             x += g->advance;
         }
     }

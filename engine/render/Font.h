@@ -68,7 +68,7 @@ struct PlacedGlyph {
 /// Lays `text` out in a box `width` by `height` pixels: lines break at '\n' and, with `wrap`,
 /// between words that would pass the right edge; lines and the block follow `alignment`.
 /// Text that overflows the box is kept (drawn past its edges).
-std::vector<PlacedGlyph> LayoutText(const Font::Atlas& atlas, std::u32string_view text, float width, float height,
-                                    TextAnchor alignment, bool wrap = true);
+std::vector<PlacedGlyph> LayoutText(const Font::Atlas& atlas, std::u32string_view text, float width,
+                                    float height, TextAnchor alignment, bool wrap = true);
 
 }  // namespace engine

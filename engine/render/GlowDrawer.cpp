@@ -16,8 +16,8 @@ void Push(std::vector<float>& out, const Vector3& p, float sx, float sy, const V
 }
 
 /// Two triangles; corners a, b at shape x `xa`, `xb`, each with its two sides.
-void Strip(std::vector<float>& out, const Vector3& a, const Vector3& b, const Vector3& sideA, const Vector3& sideB,
-           float xa, float xb, const Vector4& c) {
+void Strip(std::vector<float>& out, const Vector3& a, const Vector3& b, const Vector3& sideA,
+           const Vector3& sideB, float xa, float xb, const Vector4& c) {
     Push(out, a - sideA, xa, -1, c);
     Push(out, b - sideB, xb, -1, c);
     Push(out, b + sideB, xb, 1, c);
@@ -91,7 +91,8 @@ void RenderSystem::Impl::DrawGlows(const CameraView& view, int cullingMask) {
     }
     if (v.size() > lineFloats) {
         glUniform1f(glow.U("uCore"), 0.0f);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineFloats / 9), static_cast<GLsizei>((v.size() - lineFloats) / 9));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineFloats / 9),
+                     static_cast<GLsizei>((v.size() - lineFloats) / 9));
         ++drawCalls;
     }
     glDepthMask(GL_TRUE);

@@ -55,7 +55,9 @@ struct Batch {
         texture = tex;
         coverage = cov;
     }
-    void Vertex(Vector2 p, Vector2 uv, const Vector4& c) { v.insert(v.end(), {p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w}); }
+    void Vertex(Vector2 p, Vector2 uv, const Vector4& c) {
+        v.insert(v.end(), {p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
+    }
     /// Corners lower-left, upper-left, upper-right, lower-right with their uvs.
     void Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], const Vector4& c) {
         for (int i : {0, 1, 2, 0, 2, 3}) Vertex(p[i], uv[i], c);
@@ -92,8 +94,10 @@ void DrawImage(Batch& batch, const Image& image, const Vector4& color) {
         const float aspect = static_cast<float>(picture->width()) / static_cast<float>(picture->height());
         if (w > 0 && h > 0) {
             float sx = 1, sy = 1;
-            if (w / h > aspect) sx = aspect * h / w;
-            else sy = w / (aspect * h);
+            if (w / h > aspect)
+                sx = aspect * h / w;
+            else
+                sy = w / (aspect * h);
             const Vector2 centre = (p[0] + p[2]) * 0.5f;
             const Vector2 hx = ex * (0.5f * sx), hy = ey * (0.5f * sy);
             p[0] = centre - hx - hy;
@@ -122,19 +126,20 @@ void DrawText(Batch& batch, const Text& text, const Vector4& color) {
     const Rect local = text.rectTransform().rect();
     if (local.width <= 0.0f || widthPx <= 0.0f) return;
     const float scale = widthPx / local.width;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     const Font::Atlas& atlas = font->AtlasFor(pixelSize);
     // The atlas may be capped below the asked size; scale its glyphs up to fit.
     const float glyphScale = static_cast<float>(pixelSize) / static_cast<float>(atlas.pixelSize);
-    const auto glyphs = LayoutText(atlas, DecodeUtf8(text.text), widthPx / glyphScale, heightPx / glyphScale,
-                                   text.alignment);
+    const auto glyphs =
+        LayoutText(atlas, DecodeUtf8(text.text), widthPx / glyphScale, heightPx / glyphScale, text.alignment);
     if (glyphs.empty()) return;
     const Vector2 ex = (ur - ul) / widthPx * glyphScale;
     const Vector2 ey = heightPx > 0 ? (ll - ul) / heightPx * glyphScale : Vector2(0, -glyphScale);
     batch.Use(batch.r.FontTexture(atlas), true);
     for (const PlacedGlyph& g : glyphs) {
-        const Vector2 p[4] = {ul + ex * g.x0 + ey * g.y1, ul + ex * g.x0 + ey * g.y0, ul + ex * g.x1 + ey * g.y0,
-                              ul + ex * g.x1 + ey * g.y1};
+        const Vector2 p[4] = {ul + ex * g.x0 + ey * g.y1, ul + ex * g.x0 + ey * g.y0,
+                              ul + ex * g.x1 + ey * g.y0, ul + ex * g.x1 + ey * g.y1};
         const Vector2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
         batch.Quad(p, uv, color);
     }
@@ -149,8 +154,10 @@ void DrawTree(Batch& batch, const GameObject& object, const EventSystem* events)
         const float alpha = graphic->EffectiveAlpha() * tint.w;
         if (alpha <= 0.0f) continue;
         const Vector4 color(Vector3(graphic->color) * Vector3(tint), alpha);
-        if (auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(batch, *image, color);
-        else if (auto* text = dynamic_cast<const Text*>(graphic)) DrawText(batch, *text, color);
+        if (auto* image = dynamic_cast<const Image*>(graphic))
+            DrawImage(batch, *image, color);
+        else if (auto* text = dynamic_cast<const Text*>(graphic))
+            DrawText(batch, *text, color);
     }
     const Transform& tf = object.transform();
     for (int i = 0; i < tf.childCount(); ++i) DrawTree(batch, tf.GetChild(i)->gameObject(), events);

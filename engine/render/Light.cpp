@@ -15,7 +15,9 @@ std::vector<Ref<Light>>& Enabled() {
 }
 }  // namespace
 
-void Light::OnEnable() { Enabled().push_back(Ref<Light>(this)); }
+void Light::OnEnable() {
+    Enabled().push_back(Ref<Light>(this));
+}
 
 void Light::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<Light>& l) { return l.Get() == this || !l; });

@@ -3,10 +3,14 @@
 namespace engine {
 
 void Material::SetColor(std::string_view name, const Vector4& value) {
-    if (name == "_Color") color = value;
-    else if (name == "_EmissionColor") emissionColor = value;
-    else if (auto it = colors.find(name); it != colors.end()) it->second = value;
-    else colors.emplace(std::string(name), value);
+    if (name == "_Color")
+        color = value;
+    else if (name == "_EmissionColor")
+        emissionColor = value;
+    else if (auto it = colors.find(name); it != colors.end())
+        it->second = value;
+    else
+        colors.emplace(std::string(name), value);
 }
 
 Vector4 Material::GetColor(std::string_view name) const {

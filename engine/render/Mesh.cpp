@@ -55,11 +55,14 @@ void Revolve(Mesh& m, const std::vector<Vector4>& profile, int segments) {
     const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r + 1 < rows; ++r) {
         for (int s = 0; s < segments; ++s) {
-            const std::uint32_t i0 = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+            const std::uint32_t i0 =
+                base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
             const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
             // Rows climb in y; this order winds counter-clockwise seen from outside.
-            if (glm::distance(m.vertices[i0], m.vertices[i1]) > 1e-7f) m.triangles.insert(m.triangles.end(), {i0, i1, i3});
-            if (glm::distance(m.vertices[i2], m.vertices[i3]) > 1e-7f) m.triangles.insert(m.triangles.end(), {i0, i3, i2});
+            if (glm::distance(m.vertices[i0], m.vertices[i1]) > 1e-7f)
+                m.triangles.insert(m.triangles.end(), {i0, i1, i3});
+            if (glm::distance(m.vertices[i2], m.vertices[i3]) > 1e-7f)
+                m.triangles.insert(m.triangles.end(), {i0, i3, i2});
         }
     }
 }
@@ -79,8 +82,10 @@ void AddDisc(Mesh& m, float radius, float y, bool up, int segments) {
     for (int s = 0; s < segments; ++s) {
         const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s), b = a + 1;
         // Angles grow from +Z toward +X; centre, a, b then faces up.
-        if (up) m.triangles.insert(m.triangles.end(), {centre, a, b});
-        else m.triangles.insert(m.triangles.end(), {centre, b, a});
+        if (up)
+            m.triangles.insert(m.triangles.end(), {centre, a, b});
+        else
+            m.triangles.insert(m.triangles.end(), {centre, b, a});
     }
 }
 
@@ -88,7 +93,11 @@ void AddDisc(Mesh& m, float radius, float y, bool up, int segments) {
 
 Mesh::Mesh() : uniqueId(NextMeshId()) {}
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), normals(o.normals), uv(o.uv), triangles(o.triangles),
+    : name(o.name),
+      vertices(o.vertices),
+      normals(o.normals),
+      uv(o.uv),
+      triangles(o.triangles),
       uniqueId(NextMeshId()) {}
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
@@ -101,8 +110,12 @@ Mesh& Mesh::operator=(const Mesh& o) {
     return *this;
 }
 Mesh::Mesh(Mesh&& o) noexcept
-    : name(std::move(o.name)), vertices(std::move(o.vertices)), normals(std::move(o.normals)), uv(std::move(o.uv)),
-      triangles(std::move(o.triangles)), uniqueId(NextMeshId()) {}
+    : name(std::move(o.name)),
+      vertices(std::move(o.vertices)),
+      normals(std::move(o.normals)),
+      uv(std::move(o.uv)),
+      triangles(std::move(o.triangles)),
+      uniqueId(NextMeshId()) {}
 Mesh& Mesh::operator=(Mesh&& o) noexcept {
     name = std::move(o.name);
     vertices = std::move(o.vertices);
@@ -162,7 +175,8 @@ Mesh Mesh::Sphere(float radius, int segments, int rings) {
     rings = std::max(rings, 2);
     std::vector<Vector4> profile;
     for (int r = 0; r <= rings; ++r) {
-        const float t = PI * (1.0f - static_cast<float>(r) / static_cast<float>(rings));  // from the bottom pole up
+        const float t =
+            PI * (1.0f - static_cast<float>(r) / static_cast<float>(rings));  // from the bottom pole up
         const float s = std::sin(t), c = std::cos(t);
         profile.emplace_back(radius * s, radius * c, s, c);
     }
@@ -208,7 +222,8 @@ Mesh Mesh::Plane(float size, int divisions) {
     const float origin = -size * 0.5f;
     for (int z = 0; z <= divisions; ++z)
         for (int x = 0; x <= divisions; ++x) {
-            m.vertices.emplace_back(origin + step * static_cast<float>(x), 0.0f, origin + step * static_cast<float>(z));
+            m.vertices.emplace_back(origin + step * static_cast<float>(x), 0.0f,
+                                    origin + step * static_cast<float>(z));
             m.normals.emplace_back(0, 1, 0);
             m.uv.emplace_back(static_cast<float>(x) / static_cast<float>(divisions),
                               static_cast<float>(z) / static_cast<float>(divisions));
@@ -251,14 +266,22 @@ std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
     std::scoped_lock guard(lock);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     Mesh made;
-    if (name == "Cube" || name == "Box") made = Box();
-    else if (name == "Sphere") made = Sphere();
-    else if (name == "Capsule") made = Capsule();
-    else if (name == "Cylinder") made = Cylinder();
-    else if (name == "Plane") made = Plane();
-    else if (name == "Quad") made = Quad();
-    else if (name == "Ramp") made = Ramp();
-    else return nullptr;
+    if (name == "Cube" || name == "Box")
+        made = Box();
+    else if (name == "Sphere")
+        made = Sphere();
+    else if (name == "Capsule")
+        made = Capsule();
+    else if (name == "Cylinder")
+        made = Cylinder();
+    else if (name == "Plane")
+        made = Plane();
+    else if (name == "Quad")
+        made = Quad();
+    else if (name == "Ramp")
+        made = Ramp();
+    else
+        return nullptr;
     made.name = std::string(name);
     auto shared = std::make_shared<const Mesh>(std::move(made));
     cache.emplace(std::string(name), shared);

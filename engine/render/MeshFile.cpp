@@ -54,10 +54,12 @@ Result<Mesh> ParseMeshText(std::string_view text, std::string_view fileName) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() : nl + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         const auto words = Words(line);
         if (words.empty()) continue;
         const std::string_view key = words[0];
@@ -118,8 +120,8 @@ Result<Mesh> ParseMeshText(std::string_view text, std::string_view fileName) {
     if (mesh.vertices.empty()) return fail("no vertices", lineNumber);
     if (faces.empty()) return fail("no faces", lineNumber);
     if (!mesh.normals.empty() && mesh.normals.size() != mesh.vertices.size())
-        return fail(std::to_string(mesh.normals.size()) + " normals for " + std::to_string(mesh.vertices.size()) +
-                        " vertices (give one per vertex, or none)",
+        return fail(std::to_string(mesh.normals.size()) + " normals for " +
+                        std::to_string(mesh.vertices.size()) + " vertices (give one per vertex, or none)",
                     lineNumber);
     if (!mesh.uv.empty() && mesh.uv.size() != mesh.vertices.size())
         return fail(std::to_string(mesh.uv.size()) + " texture coordinates for " +
@@ -129,8 +131,8 @@ Result<Mesh> ParseMeshText(std::string_view text, std::string_view fileName) {
     for (std::size_t f = 0; f < faces.size(); ++f) {
         for (long long index : faces[f])
             if (index >= count)
-                return fail("face index " + std::to_string(index) + " out of range (" + std::to_string(count) +
-                                " vertices)",
+                return fail("face index " + std::to_string(index) + " out of range (" +
+                                std::to_string(count) + " vertices)",
                             faceLines[f]);
         for (std::size_t i = 1; i + 1 < faces[f].size(); ++i) {
             mesh.triangles.push_back(static_cast<std::uint32_t>(faces[f][0]));

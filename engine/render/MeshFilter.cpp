@@ -25,7 +25,8 @@ namespace detail {
 
 bool CheckMeshName(const Json& value, CheckContext& context) {
     if (json::IsNull(value)) return true;
-    if (!json::IsString(value)) return context.Fail(std::string("expected a mesh name, got ") + json::KindName(value));
+    if (!json::IsString(value))
+        return context.Fail(std::string("expected a mesh name, got ") + json::KindName(value));
     auto made = MeshRef::Named(json::GetString(value));
     return made || context.Fail(made.ErrorText());
 }

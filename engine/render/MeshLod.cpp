@@ -22,9 +22,15 @@ MeshLod::MeshLod(Shape shape, std::shared_ptr<const Mesh> full) : kind(shape) {
         // Rings follow the segments so facets stay about square: the full sphere has 16 rings
         // for 24 segments (always even here, so there is an equator), the full capsule 8 per cap.
         switch (shape) {
-            case Shape::SPHERE: made = Mesh::Sphere(0.5f, s, 2 * ((s + 1) / 3)); break;
-            case Shape::CAPSULE: made = Mesh::Capsule(0.5f, 2.0f, s, std::max(2, (s + 2) / 3)); break;
-            case Shape::CYLINDER: made = Mesh::Cylinder(0.5f, 2.0f, s); break;
+            case Shape::SPHERE:
+                made = Mesh::Sphere(0.5f, s, 2 * ((s + 1) / 3));
+                break;
+            case Shape::CAPSULE:
+                made = Mesh::Capsule(0.5f, 2.0f, s, std::max(2, (s + 2) / 3));
+                break;
+            case Shape::CYLINDER:
+                made = Mesh::Cylinder(0.5f, 2.0f, s);
+                break;
         }
         made.name = full->name;
         levels[i] = std::make_shared<const Mesh>(std::move(made));
@@ -61,11 +67,14 @@ float MeshLod::CurveRadius(const Matrix4& model) const {
                 sz = glm::length(Vector3(model[2]));
     const float round = std::max(sx, sz);
     switch (kind) {
-        case Shape::SPHERE: return 0.5f * std::max(round, sy);
+        case Shape::SPHERE:
+            return 0.5f * std::max(round, sy);
         // Each cap's quarter circle is split into a third of the segments: its steps are 3/4
         // of the ring's, so their error weighs (3/4)² as much per unit of height scale.
-        case Shape::CAPSULE: return 0.5f * std::max(round, sy * 0.5625f);
-        case Shape::CYLINDER: return 0.5f * round;
+        case Shape::CAPSULE:
+            return 0.5f * std::max(round, sy * 0.5625f);
+        case Shape::CYLINDER:
+            return 0.5f * round;
     }
     return 0.5f * std::max(round, sy);
 }

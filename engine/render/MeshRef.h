@@ -28,8 +28,12 @@ MeshRef DecodeMeshName(const Json& value);
 /// In data: the mesh's name, or null for none.
 template <>
 struct Codec<MeshRef> {
-    static bool Check(const Json& value, CheckContext& context) { return detail::CheckMeshName(value, context); }
-    static void Decode(const Json& value, MeshRef& out, BuildContext&) { out = detail::DecodeMeshName(value); }
+    static bool Check(const Json& value, CheckContext& context) {
+        return detail::CheckMeshName(value, context);
+    }
+    static void Decode(const Json& value, MeshRef& out, BuildContext&) {
+        out = detail::DecodeMeshName(value);
+    }
     static void Copy(const MeshRef& from, MeshRef& to, CloneContext&) { to = from; }
 };
 

@@ -30,7 +30,8 @@ namespace {
 /// Frustum planes (normal inward, w the distance) of a view-projection matrix.
 std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
     const Matrix4 t = glm::transpose(m);
-    std::array<Vector4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::array<Vector4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                     t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (Vector4& p : planes) p /= glm::length(Vector3(p));
     return planes;
 }
@@ -44,7 +45,9 @@ bool BoxInFrustum(const std::array<Vector4, 6>& planes, const MeshBounds& box) {
     return true;
 }
 
-bool LayerIn(int mask, const GameObject& object) { return (mask & (1 << object.layer())) != 0; }
+bool LayerIn(int mask, const GameObject& object) {
+    return (mask & (1 << object.layer())) != 0;
+}
 
 }  // namespace
 
@@ -76,17 +79,39 @@ RenderSystem::~RenderSystem() {
     impl->Release();
 }
 
-Window& RenderSystem::window() { return *impl->window; }
-int RenderSystem::frameWidth() const { return impl->frameWidth; }
-int RenderSystem::frameHeight() const { return impl->frameHeight; }
-int RenderSystem::drawCalls() const { return impl->drawCalls; }
-long long RenderSystem::trianglesDrawn() const { return impl->triangles; }
-void RenderSystem::SetLevelOfDetail(bool enabled) { impl->levelOfDetail = enabled; }
-bool RenderSystem::levelOfDetail() const { return impl->levelOfDetail; }
-void RenderSystem::SetInstancing(bool enabled) { impl->instancing = enabled; }
-bool RenderSystem::instancing() const { return impl->instancing; }
-const Status& RenderSystem::screenshotStatus() const { return impl->screenshotResult; }
-void RenderSystem::RequestScreenshot(std::filesystem::path path) { impl->screenshotPath = std::move(path); }
+Window& RenderSystem::window() {
+    return *impl->window;
+}
+int RenderSystem::frameWidth() const {
+    return impl->frameWidth;
+}
+int RenderSystem::frameHeight() const {
+    return impl->frameHeight;
+}
+int RenderSystem::drawCalls() const {
+    return impl->drawCalls;
+}
+long long RenderSystem::trianglesDrawn() const {
+    return impl->triangles;
+}
+void RenderSystem::SetLevelOfDetail(bool enabled) {
+    impl->levelOfDetail = enabled;
+}
+bool RenderSystem::levelOfDetail() const {
+    return impl->levelOfDetail;
+}
+void RenderSystem::SetInstancing(bool enabled) {
+    impl->instancing = enabled;
+}
+bool RenderSystem::instancing() const {
+    return impl->instancing;
+}
+const Status& RenderSystem::screenshotStatus() const {
+    return impl->screenshotResult;
+}
+void RenderSystem::RequestScreenshot(std::filesystem::path path) {
+    impl->screenshotPath = std::move(path);
+}
 
 void RenderSystem::OnInput() {
     impl->window->HandlePendingRequests();
@@ -139,7 +164,9 @@ void RenderSystem::OnAfterRemovals() {
     }
 }
 
-void RenderSystem::OnSceneUnload() { RenderSettings::Reset(); }
+void RenderSystem::OnSceneUnload() {
+    RenderSettings::Reset();
+}
 
 void RenderSystem::RenderFrame() {
     Impl& r = *impl;
@@ -162,7 +189,8 @@ void RenderSystem::RenderFrame() {
         const CameraView view = r.ViewOf(*camera);
         const auto planes = FrustumPlanes(view.projection * view.view);
         for (MeshRenderer* renderer : r.renderers)
-            if (LayerIn(camera->cullingMask, renderer->gameObject()) && BoxInFrustum(planes, renderer->worldBounds()))
+            if (LayerIn(camera->cullingMask, renderer->gameObject()) &&
+                BoxInFrustum(planes, renderer->worldBounds()))
                 renderer->MarkVisible(Renderer::RenderFrame());
     }
 
@@ -189,8 +217,8 @@ void RenderSystem::Present() {
     r.window->MakeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, r.window->pixelWidth(), r.window->pixelHeight(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, r.window->pixelWidth(),
+                      r.window->pixelHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.window->Swap();
 }
@@ -255,10 +283,11 @@ Status RenderSystem::Impl::Init() {
         const char* vs;
         const char* fs;
     };
-    for (const Source& s : {Source{&lit, "lit", gl::LIT_VS, gl::LIT_FS},
-                            Source{&shadow, "shadow", gl::SHADOW_VS, gl::SHADOW_FS},
-                            Source{&sky, "sky", gl::SKY_VS, gl::SKY_FS},
-                            Source{&glow, "glow", gl::GLOW_VS, gl::GLOW_FS}, Source{&ui, "ui", gl::UI_VS, gl::UI_FS}}) {
+    for (const Source& s :
+         {Source{&lit, "lit", gl::LIT_VS, gl::LIT_FS},
+          Source{&shadow, "shadow", gl::SHADOW_VS, gl::SHADOW_FS},
+          Source{&sky, "sky", gl::SKY_VS, gl::SKY_FS}, Source{&glow, "glow", gl::GLOW_VS, gl::GLOW_FS},
+          Source{&ui, "ui", gl::UI_VS, gl::UI_FS}}) {
         auto built = gl::Build(s.label, s.vs, s.fs);
         if (!built) return Error{built.ErrorText()};
         *s.program = std::move(built).Value();
@@ -275,8 +304,8 @@ Status RenderSystem::Impl::Init() {
 
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -288,7 +317,8 @@ Status RenderSystem::Impl::Init() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return Error{"shadow map is incomplete"};
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return Error{"shadow map is incomplete"};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     glowStream.Create({{0, 3}, {1, 2}, {2, 4}}, 9);
@@ -386,10 +416,12 @@ gl::GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh
     indices.reserve(mesh->triangles.size());
     for (std::size_t i = 0; i + 2 < mesh->triangles.size(); i += 3)
         if (mesh->triangles[i] < n && mesh->triangles[i + 1] < n && mesh->triangles[i + 2] < n)
-            indices.insert(indices.end(), {mesh->triangles[i], mesh->triangles[i + 1], mesh->triangles[i + 2]});
+            indices.insert(indices.end(),
+                           {mesh->triangles[i], mesh->triangles[i + 1], mesh->triangles[i + 2]});
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -466,8 +498,9 @@ gl::GpuTarget* RenderSystem::Impl::TargetFor(const RenderTexture& target) {
     if (target.depth() > 0) {
         glGenRenderbuffers(1, &gpu.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, target.depth() > 24 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24,
-                              gpu.width, gpu.height);
+        glRenderbufferStorage(GL_RENDERBUFFER,
+                              target.depth() > 24 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24, gpu.width,
+                              gpu.height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
     }
     glClearColor(0, 0, 0, 1);
@@ -518,9 +551,12 @@ void RenderSystem::Impl::Gather() {
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->Components()) {
             if (!component->IsEnabled()) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(component.get())) renderers.push_back(m);
-            else if (auto* l = dynamic_cast<VolumetricLine*>(component.get())) lines.push_back(l);
-            else if (auto* p = dynamic_cast<ParticleSystem*>(component.get())) particles.push_back(p);
+            if (auto* m = dynamic_cast<MeshRenderer*>(component.get()))
+                renderers.push_back(m);
+            else if (auto* l = dynamic_cast<VolumetricLine*>(component.get()))
+                lines.push_back(l);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(component.get()))
+                particles.push_back(p);
         }
     }
 }
@@ -534,7 +570,8 @@ CameraView RenderSystem::Impl::ViewOf(const Camera& camera) const {
             const Transform& shaken = shaker->transform();
             if (&shaken != &camera.transform() && !camera.transform().IsChildOf(shaken)) {
                 const ShakeOffset& o = shaker->offset();
-                const Matrix4 local = glm::translate(Matrix4(1.0f), o.position) * glm::mat4_cast(Math::Euler(o.eulerDegrees));
+                const Matrix4 local =
+                    glm::translate(Matrix4(1.0f), o.position) * glm::mat4_cast(Math::Euler(o.eulerDegrees));
                 const Matrix4 pose = glm::translate(Matrix4(1.0f), camera.transform().position()) *
                                      glm::mat4_cast(camera.transform().rotation());
                 toWorld = pose * local * glm::scale(Matrix4(1.0f), Vector3(1, 1, -1));
@@ -594,7 +631,8 @@ void RenderSystem::Impl::RenderShadowMap() {
         const MeshBounds bounds = renderer->worldBounds();
         if (!BoxInFrustum(planes, bounds)) continue;
         // Under a texel across, a caster's shadow vanishes in the filtering.
-        if (levelOfDetail && std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z}) * 2.0f < texel) continue;
+        if (levelOfDetail && std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z}) * 2.0f < texel)
+            continue;
         const Matrix4 model = renderer->transform().localToWorldMatrix();
         gl::GpuMesh* mesh = MeshFor(DetailOf(filter->sharedMesh(), model, 1.0f / texel));
         if (!mesh) continue;
@@ -619,7 +657,8 @@ void RenderSystem::Impl::RenderShadowMap() {
 }
 
 const std::shared_ptr<const Mesh>& RenderSystem::Impl::DetailOf(const std::shared_ptr<const Mesh>& mesh,
-                                                                 const Matrix4& model, float pixelsPerUnit) const {
+                                                                const Matrix4& model,
+                                                                float pixelsPerUnit) const {
     if (!levelOfDetail || !mesh) return mesh;
     const MeshLod* lod = MeshLod::Of(*mesh);
     if (!lod) return mesh;
@@ -641,8 +680,11 @@ void RenderSystem::Impl::DrawCamera(Camera& camera) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::SKYBOX:
-        case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::NOTHING: break;
+        case CameraClearFlags::DEPTH:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::NOTHING:
+            break;
     }
     DrawMeshes(view, camera.cullingMask, false);
     if (camera.clearFlags == CameraClearFlags::SKYBOX) {
@@ -683,9 +725,11 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
     // Transparent surfaces go far to near, so each blends over what is behind it; opaque ones
     // near to far, so hidden pixels fail the depth test before the lighting is worked out.
     if (transparent)
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
     else
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     // Pixels per world unit at one unit of depth; orthographic views have the same scale everywhere.
     const bool orthographic = view.projection[3][3] == 1.0f;
     const float pixelScale = view.projection[1][1] * static_cast<float>(view.height) * 0.5f;
@@ -786,7 +830,8 @@ void RenderSystem::Impl::DrawMeshes(const CameraView& view, int cullingMask, boo
         if (!last || last->mirrored != k.mirrored) glFrontFace(k.mirrored ? GL_CCW : GL_CW);
         last = &k;
         BindInstances(*k.mesh, batch.first);
-        glDrawElementsInstanced(GL_TRIANGLES, k.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+        glDrawElementsInstanced(GL_TRIANGLES, k.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
         ++drawCalls;
         triangles += static_cast<long long>(k.mesh->count / 3) * batch.count;
     }

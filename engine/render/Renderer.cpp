@@ -8,11 +8,17 @@
 
 namespace engine {
 
-bool Renderer::isVisible() const { return visibleFrame != 0 && visibleFrame == renderFrameNumber; }
+bool Renderer::isVisible() const {
+    return visibleFrame != 0 && visibleFrame == renderFrameNumber;
+}
 
-MeshBounds Renderer::worldBounds() const { return {transform().position(), Vector3(0.0f)}; }
+MeshBounds Renderer::worldBounds() const {
+    return {transform().position(), Vector3(0.0f)};
+}
 
-MeshFilter* MeshRenderer::filter() const { return GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::filter() const {
+    return GetComponent<MeshFilter>();
+}
 
 MeshBounds MeshRenderer::worldBounds() const {
     const MeshFilter* f = filter();

@@ -210,8 +210,8 @@ Result<GLuint> CompileStage(GLenum stage, const char* source, const char* label)
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         glDeleteShader(shader);
-        return Error{std::string("shader ") + label + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                     ": " + log};
+        return Error{std::string("shader ") + label +
+                     (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log};
     }
     return shader;
 }
@@ -251,9 +251,10 @@ void Stream::Create(const std::vector<std::pair<int, int>>& layout, int strideFl
     int offset = 0;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(layout[i].first));
-        glVertexAttribPointer(static_cast<GLuint>(layout[i].first), layout[i].second, GL_FLOAT, GL_FALSE,
-                              strideFloats * static_cast<GLsizei>(sizeof(float)),
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+        glVertexAttribPointer(
+            static_cast<GLuint>(layout[i].first), layout[i].second, GL_FLOAT, GL_FALSE,
+            strideFloats * static_cast<GLsizei>(sizeof(float)),
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
         offset += layout[i].second;
     }
     glBindVertexArray(0);

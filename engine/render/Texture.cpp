@@ -56,7 +56,8 @@ Result<std::shared_ptr<const Texture2D>> Texture2D::Load(std::string_view name) 
         failures.emplace(key, error);
         return Error{error};
     }
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> rgba(pixels,
+                                   pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
     auto made = std::make_shared<const Texture2D>(w, h, std::move(rgba));
     cache.emplace(key, made);

@@ -65,7 +65,9 @@ struct ImageData {
     std::vector<std::uint8_t> rgba;
 
     /// Pixel at column `x`, row `y` from the top, as 0-255 values.
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
     /// Writes the image as a PNG file.
     Status SavePng(const std::string& path) const;
 };

@@ -21,7 +21,8 @@ struct Window::Impl {
     static int Watch(void* self, SDL_Event* e) {
         auto* impl = static_cast<Impl*>(self);
         const Uint32 id = SDL_GetWindowID(impl->window);
-        if (e->type == SDL_WINDOWEVENT && e->window.windowID == id && e->window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (e->type == SDL_WINDOWEVENT && e->window.windowID == id &&
+            e->window.event == SDL_WINDOWEVENT_CLOSE) {
             impl->closed = true;
             // Closing the window ends the game even when no input layer reads SDL's quit event.
             if (Runtime* runtime = Runtime::Current()) runtime->Quit();
@@ -37,7 +38,8 @@ struct Window::Impl {
 };
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot open the video system: ") + SDL_GetError()};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{std::string("cannot open the video system: ") + SDL_GetError()};
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -47,8 +49,9 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!window) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -111,7 +114,9 @@ void Window::SetFullscreen(bool value) {
     impl->fullscreen = value;
 }
 
-bool Window::fullscreen() const { return impl->fullscreen; }
+bool Window::fullscreen() const {
+    return impl->fullscreen;
+}
 
 void Window::SetVsync(bool value) {
     // Adaptive sync first, where the driver has it; plain vsync otherwise.
@@ -123,9 +128,13 @@ void Window::SetVsync(bool value) {
     impl->vsync = value;
 }
 
-bool Window::vsync() const { return impl->vsync; }
+bool Window::vsync() const {
+    return impl->vsync;
+}
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(impl->window, title.c_str());
+}
 
 void Window::HandlePendingRequests() {
     if (impl->toggleRequested) {
@@ -134,10 +143,16 @@ void Window::HandlePendingRequests() {
     }
 }
 
-bool Window::closeRequested() const { return impl->closed; }
+bool Window::closeRequested() const {
+    return impl->closed;
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(impl->window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(impl->window);
+}
 
 }  // namespace engine

@@ -122,7 +122,8 @@ Loaded<AssetSlot> ResourceCache::LoadAsset(std::string_view path, const TypeInfo
         path, false, &Cache::assets,
         [&](const AssetSlot& slot) {
             if (type && slot.type && slot.type != type)
-                return "\"" + std::string(path) + "\" holds a " + slot.type->Name() + ", not a " + type->Name();
+                return "\"" + std::string(path) + "\" holds a " + slot.type->Name() + ", not a " +
+                       type->Name();
             return std::string();
         },
         [&](const DataFile& file, AssetSlot& slot) { return SceneLoader::ReadAsset(file, type, slot); });

@@ -8,18 +8,27 @@ void DamageObject::Awake() {
     cooldownTimer = std::make_unique<Vorlan::Timer::Timer>(timeCooldown + 0.1f);
 }
 
-void DamageObject::OnEnable() { cooldownTimer->OnTimerEnd.Add(this, &DamageObject::DoOnCooldownEnd); }
+void DamageObject::OnEnable() {
+    cooldownTimer->OnTimerEnd.Add(this, &DamageObject::DoOnCooldownEnd);
+}
 
-void DamageObject::OnDisable() { cooldownTimer->OnTimerEnd.Remove(this, &DamageObject::DoOnCooldownEnd); }
+void DamageObject::OnDisable() {
+    cooldownTimer->OnTimerEnd.Remove(this, &DamageObject::DoOnCooldownEnd);
+}
 
 void DamageObject::Update() {
     // A full timer is idle; only a started cooldown runs down.
-    if (cooldownTimer->tempoRestante < cooldownTimer->tempoInicial()) cooldownTimer->Tick(engine::Time::deltaTime());
+    if (cooldownTimer->tempoRestante < cooldownTimer->tempoInicial())
+        cooldownTimer->Tick(engine::Time::deltaTime());
 }
 
-void DamageObject::DealDamage() { DealDamage(obj.Get(), damage); }
+void DamageObject::DealDamage() {
+    DealDamage(obj.Get(), damage);
+}
 
-void DamageObject::DealDamage(DestructableObject* target) { DealDamage(target, damage); }
+void DamageObject::DealDamage(DestructableObject* target) {
+    DealDamage(target, damage);
+}
 
 void DamageObject::DealDamage(DestructableObject* target, float amount) {
     if (!canDealDamage) return;
@@ -42,6 +51,7 @@ HORDA_REFLECT_COMPONENT(DamageObject, "DamageObject", engine::Component) {
     type.Field("onDealtDamage", &DamageObject::onDealtDamage);
     type.Method("DealDamage", static_cast<void (DamageObject::*)()>(&DamageObject::DealDamage));
     // The target form, for event lists and animation events that name who is hit.
-    type.Method("DealDamage", static_cast<void (DamageObject::*)(DestructableObject*)>(&DamageObject::DealDamage));
+    type.Method("DealDamage",
+                static_cast<void (DamageObject::*)(DestructableObject*)>(&DamageObject::DealDamage));
     type.Method("SetDamage", &DamageObject::SetDamage);
 }

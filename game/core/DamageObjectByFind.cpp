@@ -7,9 +7,14 @@ void DamageObjectByFind::Awake() {
     DamageObject::Awake();
     engine::GameObject* found = nullptr;
     switch (searchType) {
-        case SEARCHTYPE::TAG: found = engine::GameObject::FindWithTag(searchString); break;
-        case SEARCHTYPE::NAME: found = engine::GameObject::Find(searchString); break;
-        default: return;
+        case SEARCHTYPE::TAG:
+            found = engine::GameObject::FindWithTag(searchString);
+            break;
+        case SEARCHTYPE::NAME:
+            found = engine::GameObject::Find(searchString);
+            break;
+        default:
+            return;
     }
     // The scene must hold the target; without it there is simply no default target.
     obj = found ? found->GetComponent<DestructableObject>() : nullptr;

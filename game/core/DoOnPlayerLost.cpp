@@ -21,7 +21,9 @@ void Defeat::Lose(DoOnPlayerLost& handler) {
     DoOnPlayerLost::lost = true;
 }
 
-void DoOnPlayerLost::Lose() { Defeat::Lose(*this); }
+void DoOnPlayerLost::Lose() {
+    Defeat::Lose(*this);
+}
 
 HORDA_REFLECT_COMPONENT(DoOnPlayerLost, "DoOnPlayerLost", engine::Component) {
     type.Method("Lose", &DoOnPlayerLost::Lose);

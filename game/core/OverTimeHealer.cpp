@@ -8,9 +8,13 @@ void OverTimeHealer::Awake() {
     d = GetComponent<DestructableObject>();
 }
 
-void OverTimeHealer::OnEnable() { healTimer->OnTimerEnd.Add(this, &OverTimeHealer::Heal); }
+void OverTimeHealer::OnEnable() {
+    healTimer->OnTimerEnd.Add(this, &OverTimeHealer::Heal);
+}
 
-void OverTimeHealer::OnDisable() { healTimer->OnTimerEnd.Remove(this, &OverTimeHealer::Heal); }
+void OverTimeHealer::OnDisable() {
+    healTimer->OnTimerEnd.Remove(this, &OverTimeHealer::Heal);
+}
 
 void OverTimeHealer::Update() {
     DestructableObject* health = d.Get();

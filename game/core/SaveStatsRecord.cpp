@@ -3,7 +3,9 @@
 #include "engine/platform/SettingsStore.h"
 
 namespace {
-engine::SettingsStore& Store() { return *engine::SettingsStore::Current(); }
+engine::SettingsStore& Store() {
+    return *engine::SettingsStore::Current();
+}
 
 float ReadFloat(const std::string& name, const char* suffix) {
     // The touch layout reads these every frame while dragging; one small string per read
@@ -12,21 +14,37 @@ float ReadFloat(const std::string& name, const char* suffix) {
 }
 }  // namespace
 
-void SaveStatsRecord::SaveRoundRecord(int record) { Store().SetInt("roundRecord", record); }
-int SaveStatsRecord::GetRoundRecord() { return Store().GetInt("roundRecord", 0); }
-void SaveStatsRecord::SaveMouseSense(float sense) { Store().SetFloat("mouseSense", sense); }
-float SaveStatsRecord::GetMouseSense() { return Store().GetFloat("mouseSense", 1.0f); }
+void SaveStatsRecord::SaveRoundRecord(int record) {
+    Store().SetInt("roundRecord", record);
+}
+int SaveStatsRecord::GetRoundRecord() {
+    return Store().GetInt("roundRecord", 0);
+}
+void SaveStatsRecord::SaveMouseSense(float sense) {
+    Store().SetFloat("mouseSense", sense);
+}
+float SaveStatsRecord::GetMouseSense() {
+    return Store().GetFloat("mouseSense", 1.0f);
+}
 
 void SaveStatsRecord::SaveButtonPos(float x, float y, const std::string& name) {
     Store().SetFloat(name + "_pos_x", x);
     Store().SetFloat(name + "_pos_y", y);
 }
-float SaveStatsRecord::GetButtonPosX(const std::string& name) { return ReadFloat(name, "_pos_x"); }
-float SaveStatsRecord::GetButtonPosY(const std::string& name) { return ReadFloat(name, "_pos_y"); }
+float SaveStatsRecord::GetButtonPosX(const std::string& name) {
+    return ReadFloat(name, "_pos_x");
+}
+float SaveStatsRecord::GetButtonPosY(const std::string& name) {
+    return ReadFloat(name, "_pos_y");
+}
 
 void SaveStatsRecord::SaveButtonScale(float x, float y, const std::string& name) {
     Store().SetFloat(name + "_scale_x", x);
     Store().SetFloat(name + "_scale_y", y);
 }
-float SaveStatsRecord::GetButtonScaleX(const std::string& name) { return ReadFloat(name, "_scale_x"); }
-float SaveStatsRecord::GetButtonScaleY(const std::string& name) { return ReadFloat(name, "_scale_y"); }
+float SaveStatsRecord::GetButtonScaleX(const std::string& name) {
+    return ReadFloat(name, "_scale_x");
+}
+float SaveStatsRecord::GetButtonScaleY(const std::string& name) {
+    return ReadFloat(name, "_scale_y");
+}

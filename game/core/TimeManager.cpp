@@ -3,11 +3,17 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 
-TimeManager::TimeManager() { Instance = this; }
+TimeManager::TimeManager() {
+    Instance = this;
+}
 
-void TimeManager::Pause() { engine::Time::SetTimeScale(0.0f); }
+void TimeManager::Pause() {
+    engine::Time::SetTimeScale(0.0f);
+}
 
-void TimeManager::Play() { engine::Time::SetTimeScale(1.0f); }
+void TimeManager::Play() {
+    engine::Time::SetTimeScale(1.0f);
+}
 
 HORDA_REFLECT_COMPONENT(TimeManager, "TimeManager", engine::Component) {
     type.Method("Pause", &TimeManager::Pause);

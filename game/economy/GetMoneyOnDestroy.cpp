@@ -3,14 +3,17 @@
 #include "engine/core/Find.h"
 #include "engine/reflect/Reflect.h"
 
-void GetMoneyOnDestroy::Awake() { destructableObject = GetComponent<DestructableObject>(); }
+void GetMoneyOnDestroy::Awake() {
+    destructableObject = GetComponent<DestructableObject>();
+}
 
 void GetMoneyOnDestroy::OnEnable() {
     if (destructableObject) destructableObject->onGotDestroyed.Add(this, &GetMoneyOnDestroy::DoOnDestroyed);
 }
 
 void GetMoneyOnDestroy::OnDisable() {
-    if (destructableObject) destructableObject->onGotDestroyed.Remove(this, &GetMoneyOnDestroy::DoOnDestroyed);
+    if (destructableObject)
+        destructableObject->onGotDestroyed.Remove(this, &GetMoneyOnDestroy::DoOnDestroyed);
 }
 
 void GetMoneyOnDestroy::DoOnDestroyed() {

@@ -8,8 +8,9 @@ namespace {
 
 // The action names in map order; accessors and callbacks follow this order.
 constexpr std::array<std::string_view, Controls::PLAYER_ACTION_COUNT> PLAYER_ACTION_NAMES = {
-    "Horizontal", "Vertical", "DeltaCam", "Run",    "Jump", "Shoot", "Aim",   "Reload",           "Drop",       "DeltaCamX",
-    "DeltaCamY",  "Crouch",   "Gun1",     "Gun2",   "Gun3", "Buy",   "Pause", "DeltaCamNoMobile", "VRMovement", "VRGrab",
+    "Horizontal", "Vertical",         "DeltaCam",   "Run",    "Jump", "Shoot", "Aim",  "Reload",
+    "Drop",       "DeltaCamX",        "DeltaCamY",  "Crouch", "Gun1", "Gun2",  "Gun3", "Buy",
+    "Pause",      "DeltaCamNoMobile", "VRMovement", "VRGrab",
 };
 
 }  // namespace
@@ -108,7 +109,8 @@ Controls::Controls() {
     assert(playerMap);
     for (std::size_t i = 0; i < PLAYER_ACTION_COUNT && playerMap; ++i) {
         playerActions[i] = playerMap->FindAction(PLAYER_ACTION_NAMES[i]);
-        if (!playerActions[i]) engine::Log::Error("Controls: no action \"" + std::string(PLAYER_ACTION_NAMES[i]) + "\"");
+        if (!playerActions[i])
+            engine::Log::Error("Controls: no action \"" + std::string(PLAYER_ACTION_NAMES[i]) + "\"");
         assert(playerActions[i]);
     }
 }

@@ -33,7 +33,9 @@ public:
     void Dispose();
 
     const std::optional<engine::InputBinding>& bindingMask() const { return assetPtr->bindingMask(); }
-    void SetBindingMask(std::optional<engine::InputBinding> value) { assetPtr->SetBindingMask(std::move(value)); }
+    void SetBindingMask(std::optional<engine::InputBinding> value) {
+        assetPtr->SetBindingMask(std::move(value));
+    }
     const std::optional<std::vector<int>>& devices() const { return assetPtr->devices(); }
     void SetDevices(std::optional<std::vector<int>> value) { assetPtr->SetDevices(std::move(value)); }
     const std::vector<std::string>& controlSchemes() const { return assetPtr->controlSchemes(); }

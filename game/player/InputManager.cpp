@@ -21,7 +21,8 @@ void InputManager::Awake() {
     controls = std::make_unique<Controls>();
     input = engine::InputSystem::Current();
     taps.clear();
-    for (const auto& button : farButtons) taps.emplace_back(button ? button->GetComponent<UITapChecker>() : nullptr);
+    for (const auto& button : farButtons)
+        taps.emplace_back(button ? button->GetComponent<UITapChecker>() : nullptr);
     StartCoroutine(StartXR());
 }
 
@@ -65,9 +66,12 @@ void InputManager::SubscribeHandlers(bool subscribe) {
         {&player.Buy(), &InputManager::DoBuy},       {&player.Pause(), &InputManager::DoPause},
     };
     for (const auto& [action, handler] : wiring) {
-        for (engine::Event<const CallbackContext&>* phase : {&action->started, &action->performed, &action->canceled}) {
-            if (subscribe) phase->Add(this, handler);
-            else phase->Remove(this, handler);
+        for (engine::Event<const CallbackContext&>* phase :
+             {&action->started, &action->performed, &action->canceled}) {
+            if (subscribe)
+                phase->Add(this, handler);
+            else
+                phase->Remove(this, handler);
         }
     }
 }
@@ -89,12 +93,14 @@ void InputManager::Update() {
 
 float InputManager::GetHorizontal() const {
     PlayerActions player = controls->Player();
-    return usingVR ? player.VRMovement().ReadValue<engine::Vector2>().x : player.Horizontal().ReadValue<float>();
+    return usingVR ? player.VRMovement().ReadValue<engine::Vector2>().x
+                   : player.Horizontal().ReadValue<float>();
 }
 
 float InputManager::GetVertical() const {
     PlayerActions player = controls->Player();
-    return usingVR ? player.VRMovement().ReadValue<engine::Vector2>().y : player.Vertical().ReadValue<float>();
+    return usingVR ? player.VRMovement().ReadValue<engine::Vector2>().y
+                   : player.Vertical().ReadValue<float>();
 }
 
 engine::Vector2 InputManager::GetDeltaCam() const {
@@ -108,8 +114,9 @@ engine::Vector2 InputManager::GetDeltaCam() const {
                 UITapChecker* tap = j < taps.size() ? taps[j].Get() : nullptr;
                 if (!button || !tap) continue;
                 const engine::Vector3 at = button->transform().position();
-                onFarButton = glm::distance(touch.position, engine::Vector2(at.x, at.y)) < maxDistToLeftStick &&
-                              tap->tapped();
+                onFarButton =
+                    glm::distance(touch.position, engine::Vector2(at.x, at.y)) < maxDistToLeftStick &&
+                    tap->tapped();
             }
             if (onFarButton) continue;
             // The last touch that is not on a far button wins, moving or not.
@@ -131,14 +138,30 @@ engine::Vector2 InputManager::GetDeltaCam() const {
     return controls->Player().DeltaCamNoMobile().ReadValue<engine::Vector2>();
 }
 
-float InputManager::GetRun() const { return controls->Player().Run().ReadValue<float>(); }
-float InputManager::GetShoot() const { return controls->Player().Shoot().ReadValue<float>(); }
-float InputManager::GetJump() const { return controls->Player().Jump().ReadValue<float>(); }
-float InputManager::GetAim() const { return controls->Player().Aim().ReadValue<float>(); }
-float InputManager::GetReload() const { return controls->Player().Reload().ReadValue<float>(); }
-float InputManager::GetDrop() const { return controls->Player().Drop().ReadValue<float>(); }
-float InputManager::GetCrouch() const { return controls->Player().Crouch().ReadValue<float>(); }
-float InputManager::GetBuy() const { return controls->Player().Buy().ReadValue<float>(); }
+float InputManager::GetRun() const {
+    return controls->Player().Run().ReadValue<float>();
+}
+float InputManager::GetShoot() const {
+    return controls->Player().Shoot().ReadValue<float>();
+}
+float InputManager::GetJump() const {
+    return controls->Player().Jump().ReadValue<float>();
+}
+float InputManager::GetAim() const {
+    return controls->Player().Aim().ReadValue<float>();
+}
+float InputManager::GetReload() const {
+    return controls->Player().Reload().ReadValue<float>();
+}
+float InputManager::GetDrop() const {
+    return controls->Player().Drop().ReadValue<float>();
+}
+float InputManager::GetCrouch() const {
+    return controls->Player().Crouch().ReadValue<float>();
+}
+float InputManager::GetBuy() const {
+    return controls->Player().Buy().ReadValue<float>();
+}
 
 void InputManager::LockMouse() {
     engine::Cursor::SetLockState(engine::CursorLockMode::LOCKED);
@@ -154,7 +177,9 @@ void InputManager::ExecuteBuyEvent() {
     if (!onHeldBuy.Empty()) onHeldBuy.Invoke();
 }
 
-void InputManager::HeldBuyRelay(const CallbackContext& /*context*/) { ExecuteBuyEvent(); }
+void InputManager::HeldBuyRelay(const CallbackContext& /*context*/) {
+    ExecuteBuyEvent();
+}
 
 void InputManager::DoJump(const CallbackContext& context) {
     if (context.started()) jumpDown = true;

@@ -23,28 +23,70 @@ constexpr std::array<Callback, Controls::PLAYER_ACTION_COUNT> CALLBACKS = {
 
 }  // namespace
 
-engine::InputAction& PlayerActions::Horizontal() const { return *wrapper->playerActions[0]; }
-engine::InputAction& PlayerActions::Vertical() const { return *wrapper->playerActions[1]; }
-engine::InputAction& PlayerActions::DeltaCam() const { return *wrapper->playerActions[2]; }
-engine::InputAction& PlayerActions::Run() const { return *wrapper->playerActions[3]; }
-engine::InputAction& PlayerActions::Jump() const { return *wrapper->playerActions[4]; }
-engine::InputAction& PlayerActions::Shoot() const { return *wrapper->playerActions[5]; }
-engine::InputAction& PlayerActions::Aim() const { return *wrapper->playerActions[6]; }
-engine::InputAction& PlayerActions::Reload() const { return *wrapper->playerActions[7]; }
-engine::InputAction& PlayerActions::Drop() const { return *wrapper->playerActions[8]; }
-engine::InputAction& PlayerActions::DeltaCamX() const { return *wrapper->playerActions[9]; }
-engine::InputAction& PlayerActions::DeltaCamY() const { return *wrapper->playerActions[10]; }
-engine::InputAction& PlayerActions::Crouch() const { return *wrapper->playerActions[11]; }
-engine::InputAction& PlayerActions::Gun1() const { return *wrapper->playerActions[12]; }
-engine::InputAction& PlayerActions::Gun2() const { return *wrapper->playerActions[13]; }
-engine::InputAction& PlayerActions::Gun3() const { return *wrapper->playerActions[14]; }
-engine::InputAction& PlayerActions::Buy() const { return *wrapper->playerActions[15]; }
-engine::InputAction& PlayerActions::Pause() const { return *wrapper->playerActions[16]; }
-engine::InputAction& PlayerActions::DeltaCamNoMobile() const { return *wrapper->playerActions[17]; }
-engine::InputAction& PlayerActions::VRMovement() const { return *wrapper->playerActions[18]; }
-engine::InputAction& PlayerActions::VRGrab() const { return *wrapper->playerActions[19]; }
+engine::InputAction& PlayerActions::Horizontal() const {
+    return *wrapper->playerActions[0];
+}
+engine::InputAction& PlayerActions::Vertical() const {
+    return *wrapper->playerActions[1];
+}
+engine::InputAction& PlayerActions::DeltaCam() const {
+    return *wrapper->playerActions[2];
+}
+engine::InputAction& PlayerActions::Run() const {
+    return *wrapper->playerActions[3];
+}
+engine::InputAction& PlayerActions::Jump() const {
+    return *wrapper->playerActions[4];
+}
+engine::InputAction& PlayerActions::Shoot() const {
+    return *wrapper->playerActions[5];
+}
+engine::InputAction& PlayerActions::Aim() const {
+    return *wrapper->playerActions[6];
+}
+engine::InputAction& PlayerActions::Reload() const {
+    return *wrapper->playerActions[7];
+}
+engine::InputAction& PlayerActions::Drop() const {
+    return *wrapper->playerActions[8];
+}
+engine::InputAction& PlayerActions::DeltaCamX() const {
+    return *wrapper->playerActions[9];
+}
+engine::InputAction& PlayerActions::DeltaCamY() const {
+    return *wrapper->playerActions[10];
+}
+engine::InputAction& PlayerActions::Crouch() const {
+    return *wrapper->playerActions[11];
+}
+engine::InputAction& PlayerActions::Gun1() const {
+    return *wrapper->playerActions[12];
+}
+engine::InputAction& PlayerActions::Gun2() const {
+    return *wrapper->playerActions[13];
+}
+engine::InputAction& PlayerActions::Gun3() const {
+    return *wrapper->playerActions[14];
+}
+engine::InputAction& PlayerActions::Buy() const {
+    return *wrapper->playerActions[15];
+}
+engine::InputAction& PlayerActions::Pause() const {
+    return *wrapper->playerActions[16];
+}
+engine::InputAction& PlayerActions::DeltaCamNoMobile() const {
+    return *wrapper->playerActions[17];
+}
+engine::InputAction& PlayerActions::VRMovement() const {
+    return *wrapper->playerActions[18];
+}
+engine::InputAction& PlayerActions::VRGrab() const {
+    return *wrapper->playerActions[19];
+}
 
-engine::InputActionMap& PlayerActions::Get() const { return *wrapper->playerMap; }
+engine::InputActionMap& PlayerActions::Get() const {
+    return *wrapper->playerMap;
+}
 
 void PlayerActions::AddCallbacks(IPlayerActions* instance) const {
     auto& receivers = wrapper->playerReceivers;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <memory>
@@ -99,7 +99,8 @@ TEST_F(Arena, ZombiesSpawnOnTheBeatWalkToThePlayerAndTheirKillsPayAndEndTheRound
     float nearest = 1e9f;
     for (int i = 0; i < 12 * FPS && nearest > 3.0f; ++i) {
         runtime->Step();
-        for (ZombieBehaviour* z : Zombies()) nearest = std::min(nearest, Flat(z->transform().position(), PlayerPosition()));
+        for (ZombieBehaviour* z : Zombies())
+            nearest = std::min(nearest, Flat(z->transform().position(), PlayerPosition()));
     }
     EXPECT_LE(nearest, 3.0f) << "the first zombie started " << firstDistance << " m away";
 
@@ -149,7 +150,8 @@ TEST_F(Arena, ThePlayersDeathEndsTheRunShowsTheDefeatScreenAndStoresTheRecord) {
     Seconds(3.0f);
     EXPECT_EQ(Zombies().size(), 0u);
     std::vector<std::string> shown;
-    for (engine::Text* t : Menu::Singleton()->GetMenu("defeat")->gameObject().GetComponentsInChildren<engine::Text>())
+    for (engine::Text* t :
+         Menu::Singleton()->GetMenu("defeat")->gameObject().GetComponentsInChildren<engine::Text>())
         shown.push_back(t->text);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Jogar de novo"), shown.end());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "3"), 2) << "round reached and best round";

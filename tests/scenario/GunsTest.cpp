@@ -84,8 +84,10 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
     const bool automatic = static_cast<GunShooter*>(inventory->GetActiveGun())->isAuto;
     for (int frame = 0; frame < 2 * FPS && health && health->hp >= before; ++frame) {
         // Automatic guns are held down; the others are clicked every few frames.
-        if (automatic || frame % 20 == 0) backend->PressMouseButton(engine::MouseButton::LEFT);
-        else if (frame % 20 == 10) backend->ReleaseMouseButton(engine::MouseButton::LEFT);
+        if (automatic || frame % 20 == 0)
+            backend->PressMouseButton(engine::MouseButton::LEFT);
+        else if (frame % 20 == 10)
+            backend->ReleaseMouseButton(engine::MouseButton::LEFT);
         runtime->Step();
     }
     backend->ReleaseMouseButton(engine::MouseButton::LEFT);
@@ -93,13 +95,11 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
     EXPECT_TRUE(!health || health->hp < before) << "the " << gun.name << " never hurt the zombie";
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLevelGuns, ArenaGun,
-                         ::testing::Values(GunCase{"pistol", "pistol_drop.json"},
-                                           GunCase{"assault", "assault_drop.json"},
-                                           GunCase{"bazooka", "bazooka_drop.json"},
-                                           GunCase{"laser", "laser_drop.json"},
-                                           GunCase{"poison", "poison_drop.json"},
-                                           GunCase{"chinelo", "chinelo_drop.json"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FirstLevelGuns, ArenaGun,
+    ::testing::Values(GunCase{"pistol", "pistol_drop.json"}, GunCase{"assault", "assault_drop.json"},
+                      GunCase{"bazooka", "bazooka_drop.json"}, GunCase{"laser", "laser_drop.json"},
+                      GunCase{"poison", "poison_drop.json"}, GunCase{"chinelo", "chinelo_drop.json"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -136,7 +136,9 @@ TEST_F(OnScreen, MenuDrawsAndJogarClickedThroughSdlStartsTheLevel) {
     EXPECT_EQ(hud->moneyText->text, "500 $");
     const engine::Vector3 money = hud->moneyText->transform().position();
     const int mx = static_cast<int>(money.x), my = H - static_cast<int>(money.y);
-    EXPECT_GT(Colours(level, std::max(mx - 50, 0), std::max(my - 15, 0), std::min(mx + 50, W), std::min(my + 15, H)), 3);
+    EXPECT_GT(Colours(level, std::max(mx - 50, 0), std::max(my - 15, 0), std::min(mx + 50, W),
+                      std::min(my + 15, H)),
+              3);
     if (const char* dir = std::getenv("HORDA_TEST_PICTURES")) {
         (void)menu.SavePng((fs::path(dir) / "menu.png").string());
         (void)level.SavePng((fs::path(dir) / "level1.png").string());

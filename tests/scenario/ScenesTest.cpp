@@ -55,8 +55,7 @@ TEST_P(ScenePlay, LoadsByIndexAndPlaysWithoutErrors) {
     ASSERT_TRUE(loaded) << loaded.ErrorText();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneIndex(), index);
     runtime->Run(3 * FPS);
-    for (const engine::LogEntry& e : log.Entries())
-        EXPECT_NE(e.level, engine::LogLevel::ERROR) << e.text;
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::ERROR) << e.text;
 
     // The best-round labels (main menu, pause and defeat screens) show the stored record.
     auto labels = engine::FindObjectsOfType<RoundRecordDisplayer>(true);

@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         engine::SetAssetRoot(std::filesystem::path(HORDA_SOURCE_DIR) / "assets");
         engine::SettingsStore::SetCurrent(store.get());
-        cacheDir = std::filesystem::temp_directory_path() / ("horda_scenario_nav_" + std::to_string(::getpid()));
+        cacheDir =
+            std::filesystem::temp_directory_path() / ("horda_scenario_nav_" + std::to_string(::getpid()));
         engine::NavMeshSurface::SetCacheDir(cacheDir);
         engine::Time::SetTimeScale(1.0f);
         engine::Templates::ClearCache();
@@ -58,7 +59,8 @@ protected:
     engine::GameObject* Spawn(std::string_view path, engine::Vector3 at) {
         auto templ = engine::Templates::Load(path);
         EXPECT_TRUE(templ) << templ.ErrorText();
-        return templ ? engine::Instantiate(templ.Value(), at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) : nullptr;
+        return templ ? engine::Instantiate(templ.Value(), at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f))
+                     : nullptr;
     }
     void Seconds(float s) { runtime->Run(static_cast<int>(s * FPS + 0.5f)); }
 

@@ -42,7 +42,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path Assets() { return fs::path(HORDA_SOURCE_DIR) / "assets"; }
+fs::path Assets() {
+    return fs::path(HORDA_SOURCE_DIR) / "assets";
+}
 
 json Read(const std::string& relative) {
     std::ifstream in(Assets() / relative);
@@ -57,7 +59,8 @@ Components ComponentsOf(const json& object) {
     Components found;
     if (object.contains("template")) found = ComponentsOf(Read(object["template"].get<std::string>()));
     if (object.contains("components"))
-        for (const json& c : object["components"]) found[c["type"].get<std::string>()] = c.value("fields", json::object());
+        for (const json& c : object["components"])
+            found[c["type"].get<std::string>()] = c.value("fields", json::object());
     return found;
 }
 
@@ -102,7 +105,8 @@ private:
         for (const json& call : list) {
             if (!call.is_object() || !call.contains("method")) continue;
             const std::string method = call["method"].get<std::string>();
-            const std::string arg = call.contains("arg") && call["arg"].is_string() ? call["arg"].get<std::string>() : "";
+            const std::string arg =
+                call.contains("arg") && call["arg"].is_string() ? call["arg"].get<std::string>() : "";
             if (method == "SoundPlayer.PlayAudio" || method == "PlaySoundOnEvent.PlaySound" ||
                 method == "RandomPlaySoundOnEvent.PlaySoundAtRandom") {
                 names.insert(arg);
@@ -132,7 +136,8 @@ private:
             } else if (function == "PlaySound") {
                 if (on.count("PlaySoundOnEvent")) names.insert(arg);
                 if (on.count("PlayRandomSound")) Numbered(arg, on, at);
-                EXPECT_TRUE(on.count("PlaySoundOnEvent") || on.count("PlayRandomSound")) << at << ": \"" << arg << "\"";
+                EXPECT_TRUE(on.count("PlaySoundOnEvent") || on.count("PlayRandomSound"))
+                    << at << ": \"" << arg << "\"";
             }
         }
     }
@@ -182,7 +187,8 @@ TEST(SoundWiring, EveryNameTheDataPlaysIsInTheTableAndTogetherTheyCoverIt) {
     heard.insert("boomEffect");
     heard.insert("cashRegister");
 
-    for (const std::string& name : heard) EXPECT_NE(SoundManager::Find(name), nullptr) << "\"" << name << "\" is not a sound";
+    for (const std::string& name : heard)
+        EXPECT_NE(SoundManager::Find(name), nullptr) << "\"" << name << "\" is not a sound";
     for (const SoundManager::Entry& e : SoundManager::Table())
         EXPECT_TRUE(heard.count(std::string(e.name))) << "nothing in the data plays \"" << e.name << "\"";
 }
@@ -198,7 +204,8 @@ protected:
         ShippedScene::SetUp();
         Load("scenes/arena.json");
         ASSERT_TRUE(SoundManager::audioSrc);
-        auto tone = engine::AudioClip::CreateFromSamples("test tone", std::vector<std::int16_t>(22050, 4000), 44100, 1);
+        auto tone = engine::AudioClip::CreateFromSamples("test tone", std::vector<std::int16_t>(22050, 4000),
+                                                         44100, 1);
         ASSERT_TRUE(tone) << tone.ErrorText();
         for (const SoundManager::Entry& e : SoundManager::Table()) *e.clip = tone.Value();
         inventory = PlayerInventory::Singleton();

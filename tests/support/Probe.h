@@ -20,7 +20,8 @@ public:
         : order(order), journal(journal), label(std::move(label)) {}
 
     /// Optional extra behaviour run inside a hook, after it is journaled.
-    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onFixedUpdate, onLateUpdate, onDisable, onDestroy;
+    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onFixedUpdate, onLateUpdate, onDisable,
+        onDestroy;
     const int order;
 
     int ExecutionOrder() const override { return order; }
@@ -50,7 +51,8 @@ inline Journal Only(const Journal& journal, std::initializer_list<const char*> h
     for (const auto& line : journal)
         for (const char* h : hooks) {
             const std::string suffix = std::string(".") + h;
-            if (line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            if (line.size() >= suffix.size() &&
+                line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 out.push_back(line);
                 break;
             }

@@ -39,8 +39,12 @@ engine::Routine UpdateClass::Run(std::function<void()> action) {
     }
 }
 
-void UpdateClass::StopRoutine(engine::RoutineHandle routine) { StopCoroutine(routine); }
+void UpdateClass::StopRoutine(engine::RoutineHandle routine) {
+    StopCoroutine(routine);
+}
 
-void UpdateClass::StopRoutines(UpdateClass& update) { update.StopAllCoroutines(); }
+void UpdateClass::StopRoutines(UpdateClass& update) {
+    update.StopAllCoroutines();
+}
 
 }  // namespace Vorlan::Utilidades

@@ -13,7 +13,8 @@ void MouseSenseSaver::SaveSense() {
     engine::Slider* s = slider.Get();
     if (!s) return;
     SaveStatsRecord::SaveMouseSense(s->value());
-    if (FirstPersonController* controller = FirstPersonController::Singleton()) controller->ChangeSensitivity();
+    if (FirstPersonController* controller = FirstPersonController::Singleton())
+        controller->ChangeSensitivity();
 }
 
 HORDA_REFLECT_COMPONENT(MouseSenseSaver, "MouseSenseSaver", engine::Component) {

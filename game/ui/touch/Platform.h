@@ -12,4 +12,6 @@ enum class PLATFORM { PHONE, PC };
 /// the presentation does not flip under the player's fingers mid-game.
 PLATFORM PlatformKind();
 
-inline bool IsOnPhone() { return PlatformKind() == PLATFORM::PHONE; }
+inline bool IsOnPhone() {
+    return PlatformKind() == PLATFORM::PHONE;
+}

@@ -13,8 +13,12 @@ using namespace engine;
 namespace {
 
 std::vector<std::string>* journal = nullptr;
-void FreeA(int v) { journal->push_back("A" + std::to_string(v)); }
-void FreeB(int v) { journal->push_back("B" + std::to_string(v)); }
+void FreeA(int v) {
+    journal->push_back("A" + std::to_string(v));
+}
+void FreeB(int v) {
+    journal->push_back("B" + std::to_string(v));
+}
 
 struct Listener {
     std::string name;
@@ -40,7 +44,7 @@ TEST_F(EventTest, IdentityIsTheCallbackAddTwiceCallsTwiceRemoveTakesOneOff) {
     EXPECT_EQ(log, (std::vector<std::string>{"A1", "x1", "A1", "y1"}));
 
     log.clear();
-    e.Remove(&FreeA);               // the last occurrence goes
+    e.Remove(&FreeA);                // the last occurrence goes
     e.Remove(&x, &Listener::Other);  // same object, other method: not the same callback
     e.Remove(&FreeB);                // never added: nothing happens
     e.Invoke(2);
@@ -66,7 +70,8 @@ TEST_F(EventTest, ChangesDuringARaiseTakeEffectNextTime) {
     });
     e.Add(&FreeA);
     e.Invoke(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"first1", "A1"})) << "the removed listener still ran, the added one did not";
+    EXPECT_EQ(log, (std::vector<std::string>{"first1", "A1"}))
+        << "the removed listener still ran, the added one did not";
     log.clear();
     e.Remove(&owner);
     e.Invoke(2);
@@ -86,9 +91,7 @@ TEST_F(EventTest, EventListSkipsRemovedTargetsAndRunsPersistentCallsFirst) {
     auto& b = rt.CreateGameObject("b").AddComponent<Target>();
     a.seen = b.seen = &seen;
     EventList<int> list;
-    auto call = [](int fixed) {
-        return [fixed](Object& t, int) { static_cast<Target&>(t).Hit(fixed); };
-    };
+    auto call = [](int fixed) { return [fixed](Object& t, int) { static_cast<Target&>(t).Hit(fixed); }; };
     list.AddPersistent({Ref<Object>(&a), call(1), "Target.Hit"});
     list.AddPersistent({Ref<Object>(&b), call(2), "Target.Hit"});
     int key = 0;

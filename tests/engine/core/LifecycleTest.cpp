@@ -66,8 +66,8 @@ const LifecycleCase CASES[] = {
          };
      },
      2,
-     {"b.Awake", "b.OnEnable", "b.Start", "b.Update", "a.Awake", "a.OnEnable", "b.LateUpdate", "a.Start", "a.Update",
-      "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+     {"b.Awake", "b.OnEnable", "b.Start", "b.Update", "a.Awake", "a.OnEnable", "b.LateUpdate", "a.Start",
+      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
     {"deactivate and reactivate: OnDisable, OnEnable again, no second Awake or Start",
      [](Runtime& rt, Journal& j) {
          auto& go = rt.CreateGameObject("a");
@@ -78,8 +78,8 @@ const LifecycleCase CASES[] = {
          };
      },
      1,
-     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "a.OnDisable", "b.Update",
-      "b.LateUpdate", "a.OnEnable"}},
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "a.OnDisable",
+      "b.Update", "b.LateUpdate", "a.OnEnable"}},
     {"destroy inside Update: the object keeps working until the end of the frame",
      [](Runtime& rt, Journal& j) {
          auto& go = rt.CreateGameObject("a");
@@ -87,8 +87,8 @@ const LifecycleCase CASES[] = {
          rt.CreateGameObject("b").AddComponent<Probe>(j);
      },
      2,
-     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-      "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Update", "b.LateUpdate"}},
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Update", "b.LateUpdate"}},
     {"instantiate inside Awake: the new object's Awake and OnEnable run inside the caller's",
      [](Runtime& rt, Journal& j) {
          auto& go = rt.CreateGameObject("a");
@@ -111,8 +111,8 @@ const LifecycleCase CASES[] = {
          rt.CreateGameObject("b").AddComponent<Probe>(j).onUpdate = [&p](Probe&) { p.SetEnabled(true); };
      },
      2,
-     {"a.Awake", "b.Awake", "b.OnEnable", "b.Start", "b.Update", "a.OnEnable", "b.LateUpdate", "a.Start", "a.Update",
-      "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+     {"a.Awake", "b.Awake", "b.OnEnable", "b.Start", "b.Update", "a.OnEnable", "b.LateUpdate", "a.Start",
+      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
     {"destroying one component leaves the object and its other components",
      [](Runtime& rt, Journal& j) {
          auto& go = rt.CreateGameObject("a");
@@ -122,7 +122,8 @@ const LifecycleCase CASES[] = {
      },
      1,
      {"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start", "second.Start",
-      "first.Update", "second.Update", "first.LateUpdate", "second.LateUpdate", "first.OnDisable", "first.OnDestroy"}},
+      "first.Update", "second.Update", "first.LateUpdate", "second.LateUpdate", "first.OnDisable",
+      "first.OnDestroy"}},
     {"a component never activated gets no OnDisable and no OnDestroy",
      [](Runtime& rt, Journal& j) {
          auto& go = rt.CreateGameObject("a");
@@ -142,8 +143,8 @@ const LifecycleCase CASES[] = {
          parent.GetComponent<Probe>()->onStart = [&parent](Probe&) { engine::Destroy(parent); };
      },
      1,
-     {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start", "p.Update", "c.Update", "p.LateUpdate",
-      "c.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
+     {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start", "p.Update", "c.Update",
+      "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
     {"execution order: lower first in every pass, creation order on ties",
      [](Runtime& rt, Journal& j) {
          rt.CreateGameObject("late").AddComponent<Probe>(j, "", 100);
@@ -151,9 +152,9 @@ const LifecycleCase CASES[] = {
          rt.CreateGameObject("mid").AddComponent<Probe>(j);
      },
      1,
-     {"late.Awake", "late.OnEnable", "early.Awake", "early.OnEnable", "mid.Awake", "mid.OnEnable", "late.Start",
-      "early.Start", "mid.Start", "early.Update", "mid.Update", "late.Update", "early.LateUpdate", "mid.LateUpdate",
-      "late.LateUpdate"}},
+     {"late.Awake", "late.OnEnable", "early.Awake", "early.OnEnable", "mid.Awake", "mid.OnEnable",
+      "late.Start", "early.Start", "mid.Start", "early.Update", "mid.Update", "late.Update",
+      "early.LateUpdate", "mid.LateUpdate", "late.LateUpdate"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(CASES));
@@ -294,7 +295,8 @@ struct FindsOnDestroy : engine::Component {
     const char* TypeName() const override { return "FindsOnDestroy"; }
     std::vector<std::string>* seen = nullptr;
     void OnDestroy() override {
-        for (auto* other : engine::FindObjectsOfType<FindsOnDestroy>()) seen->push_back(other->gameObject().GetName());
+        for (auto* other : engine::FindObjectsOfType<FindsOnDestroy>())
+            seen->push_back(other->gameObject().GetName());
     }
 };
 

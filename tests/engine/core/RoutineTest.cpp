@@ -33,12 +33,24 @@ struct WaitCase {
 
 Routine WaitOnce(Wait wait, bool& flag, std::vector<std::uint64_t>& resumedAt) {
     switch (wait) {
-        case Wait::NEXT_FRAME: co_await NextFrame{}; break;
-        case Wait::SECONDS: co_await WaitForSeconds{0.1f}; break;
-        case Wait::REALTIME: co_await WaitForSecondsRealtime{0.1f}; break;
-        case Wait::UNTIL: co_await WaitUntil{[&flag] { return flag; }}; break;
-        case Wait::END_OF_FRAME: co_await WaitForEndOfFrame{}; break;
-        case Wait::FIXED: co_await WaitForFixedUpdate{}; break;
+        case Wait::NEXT_FRAME:
+            co_await NextFrame{};
+            break;
+        case Wait::SECONDS:
+            co_await WaitForSeconds{0.1f};
+            break;
+        case Wait::REALTIME:
+            co_await WaitForSecondsRealtime{0.1f};
+            break;
+        case Wait::UNTIL:
+            co_await WaitUntil{[&flag] { return flag; }};
+            break;
+        case Wait::END_OF_FRAME:
+            co_await WaitForEndOfFrame{};
+            break;
+        case Wait::FIXED:
+            co_await WaitForFixedUpdate{};
+            break;
     }
     resumedAt.push_back(Time::frameCount());
 }
@@ -73,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Waits,
                                            WaitCase{Wait::SECONDS, 1, 5}, WaitCase{Wait::SECONDS, 0, -1},
                                            WaitCase{Wait::REALTIME, 1, 5}, WaitCase{Wait::REALTIME, 0, 5},
                                            WaitCase{Wait::UNTIL, 1, 3}, WaitCase{Wait::UNTIL, 0, 3},
-                                           WaitCase{Wait::END_OF_FRAME, 1, 0}, WaitCase{Wait::END_OF_FRAME, 0, 0},
+                                           WaitCase{Wait::END_OF_FRAME, 1, 0},
+                                           WaitCase{Wait::END_OF_FRAME, 0, 0},
                                            // The first frame's 1/60 s is short of a 0.02 s step.
                                            WaitCase{Wait::FIXED, 1, 1}, WaitCase{Wait::FIXED, 0, -1}));
 
@@ -117,7 +130,8 @@ TEST(Routines, StopOnDeactivationRemovalAndHandleButNotOnDisable) {
 
     host.SetEnabled(false);
     rt.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a1", "b1"})) << "disabling a component keeps its routines";
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a1", "b1"}))
+        << "disabling a component keeps its routines";
 
     host.StopCoroutine(a);
     host.StopCoroutine(a);  // a second stop of the same handle is harmless
@@ -172,7 +186,8 @@ TEST(Routines, AwaitingARoutineRunsItToItsEnd) {
     host.StartCoroutine(Outer(log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
     rt.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner"}));
     rt.Step();
     EXPECT_EQ(log.back(), "outer end");
     EXPECT_EQ(rt.RoutineCount(), 0u);

@@ -26,8 +26,10 @@ TEST(ControlPath, ParsesDeviceUsageAndChildControls) {
         {"<Gamepad>/dpad", DeviceKind::GAMEPAD, "", ControlKind::DPAD},
         {"<Mouse>/delta/x", DeviceKind::MOUSE, "", ControlKind::FLOAT},
         {"<Touchscreen>/delta", DeviceKind::TOUCHSCREEN, "", ControlKind::VECTOR2},
-        {"<XRController>{LeftHand}/Primary2DAxis", DeviceKind::XR_CONTROLLER, "LeftHand", ControlKind::VECTOR2},
-        {"<XRController>{RightHand}/thumbstickClicked", DeviceKind::XR_CONTROLLER, "RightHand", ControlKind::FLOAT},
+        {"<XRController>{LeftHand}/Primary2DAxis", DeviceKind::XR_CONTROLLER, "LeftHand",
+         ControlKind::VECTOR2},
+        {"<XRController>{RightHand}/thumbstickClicked", DeviceKind::XR_CONTROLLER, "RightHand",
+         ControlKind::FLOAT},
     };
     for (const ValidCase& c : cases) {
         auto path = ControlPath::Parse(c.text);

@@ -19,16 +19,20 @@ TEST(InputActionAsset, RefusesFaultyTextNamingTheJsonPath) {
         {"[]", "must be an object"},
         {R"({"name":"x"})", "input actions.maps: expected an array"},
         {R"({"maps":[{"actions":[]}]})", "input actions.maps[0].name: missing"},
-        {Asset({Action("Jump", "Trigger", "Button")}, {}), "maps[0].actions[0].type: expected \"Button\" or \"Value\""},
+        {Asset({Action("Jump", "Trigger", "Button")}, {}),
+         "maps[0].actions[0].type: expected \"Button\" or \"Value\""},
         {Asset({Action("Jump", "Button", "Quaternion")}, {}), "actions[0].expectedControlType"},
         {Asset({jump, jump}, {}), "actions[1].name: a second action \"Jump\""},
-        {Asset({Action("Jump", "Button", "Button", "Wobble")}, {}), "actions[0].processors: unknown processor \"Wobble\""},
-        {Asset({Action("Jump", "Button", "Button", "", "Tap")}, {}), "actions[0].interactions: unknown interaction"},
+        {Asset({Action("Jump", "Button", "Button", "Wobble")}, {}),
+         "actions[0].processors: unknown processor \"Wobble\""},
+        {Asset({Action("Jump", "Button", "Button", "", "Tap")}, {}),
+         "actions[0].interactions: unknown interaction"},
         {Asset({jump}, {Binding("Jump", "<Keyboard>/spcae")}), "bindings[0].path: control path"},
         {Asset({jump}, {Binding("Run", "<Keyboard>/space")}), "bindings[0].action: no action \"Run\""},
         {Asset({jump}, {Binding("Jump", "<Keyboard>/a", "", "negative", false, true)}),
          "bindings[0]: a composite part without a composite"},
-        {Asset({jump}, {Binding("Jump", "2DVector", "", "WASD", true)}), "unsupported composite \"2DVector\""},
+        {Asset({jump}, {Binding("Jump", "2DVector", "", "WASD", true)}),
+         "unsupported composite \"2DVector\""},
         {Asset({jump}, {Binding("Jump", "1DAxis", "", "PC", true),
                         Binding("Jump", "<Keyboard>/a", "", "up", false, true)}),
          "bindings[1].name: a 1DAxis part is \"negative\" or \"positive\""},
@@ -40,7 +44,8 @@ TEST(InputActionAsset, RefusesFaultyTextNamingTheJsonPath) {
     for (const auto& [text, why] : cases) {
         auto asset = InputActionAsset::FromJson(text);
         ASSERT_FALSE(asset) << text;
-        EXPECT_NE(asset.ErrorText().find(why), std::string::npos) << "expected \"" << why << "\" in: " << asset.ErrorText();
+        EXPECT_NE(asset.ErrorText().find(why), std::string::npos)
+            << "expected \"" << why << "\" in: " << asset.ErrorText();
     }
 }
 

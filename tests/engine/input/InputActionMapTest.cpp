@@ -18,13 +18,14 @@ using Phases = std::vector<std::string>;
 class InputActionMapTest : public inputtest::InputFixture {};
 
 TEST_F(InputActionMapTest, ButtonStartsWhenActuatedAndPerformsPastThePressPoint) {
-    auto asset = Load(Asset({Action("Shoot", "Button", "Button")}, {Binding("Shoot", "<Gamepad>/rightTrigger")}));
+    auto asset =
+        Load(Asset({Action("Shoot", "Button", "Button")}, {Binding("Shoot", "<Gamepad>/rightTrigger")}));
     const int pad = backend.AddDevice(DeviceKind::GAMEPAD);
     PhaseLog log;
     log.Watch(*asset->FindAction("Shoot"));
     // Press point 0.5, release point 0.375 (0.75 of it).
     const std::pair<float, Phases> steps[] = {
-        {0.3f, {"started"}}, {0.8f, {"performed"}}, {0.9f, {}},         {0.4f, {}},
+        {0.3f, {"started"}}, {0.8f, {"performed"}}, {0.9f, {}},           {0.4f, {}},
         {0.3f, {"started"}}, {0.6f, {"performed"}}, {0.0f, {"canceled"}}, {0.0f, {}},
     };
     for (const auto& [value, expected] : steps) {
@@ -61,7 +62,8 @@ TEST_F(InputActionMapTest, HoldPerformsOnlyAfterItsDuration) {
         {36, {"started", "performed", "canceled"}},
     };
     for (const Case& c : cases) {
-        auto asset = Load(Asset({Action("Buy", "Button", "Button", "", "Hold")}, {Binding("Buy", "<Keyboard>/f")}));
+        auto asset =
+            Load(Asset({Action("Buy", "Button", "Button", "", "Hold")}, {Binding("Buy", "<Keyboard>/f")}));
         PhaseLog log;
         log.Watch(*asset->FindAction("Buy"));
         backend.PressKey(Key::F);
@@ -92,7 +94,8 @@ TEST_F(InputActionMapTest, PressPerformsOnceAndIgnoresPartialActuation) {
 }
 
 TEST_F(InputActionMapTest, ValueActionPerformsOnEveryChangeAndCancelsAtRest) {
-    auto asset = Load(Asset({Action("Look", "Value", "Vector2", "", "", true)}, {Binding("Look", "<Mouse>/delta")}));
+    auto asset =
+        Load(Asset({Action("Look", "Value", "Vector2", "", "", true)}, {Binding("Look", "<Mouse>/delta")}));
     engine::InputAction& look = *asset->FindAction("Look");
     PhaseLog log;
     log.Watch(look);
@@ -113,9 +116,9 @@ TEST_F(InputActionMapTest, ValueActionPerformsOnEveryChangeAndCancelsAtRest) {
 
 TEST_F(InputActionMapTest, MostActuatedBindingDrivesAndBindingProcessorsComeFirst) {
     // The stick's dead zone (binding) runs before the action's doubling: 0.525 -> 0.5 -> 1.
-    auto asset = Load(Asset({Action("Move", "Value", "Vector2", "ScaleVector2(x=2,y=2)", "", true)},
-                            {Binding("Move", "<Gamepad>/leftStick", "StickDeadzone"),
-                             Binding("Move", "<Gamepad>/rightStick")}));
+    auto asset = Load(Asset(
+        {Action("Move", "Value", "Vector2", "ScaleVector2(x=2,y=2)", "", true)},
+        {Binding("Move", "<Gamepad>/leftStick", "StickDeadzone"), Binding("Move", "<Gamepad>/rightStick")}));
     engine::InputAction& move = *asset->FindAction("Move");
     const int pad = backend.AddDevice(DeviceKind::GAMEPAD);
     backend.SetControl(pad, "leftStick", Vector2{0.525f, 0.0f});
@@ -129,8 +132,9 @@ TEST_F(InputActionMapTest, MostActuatedBindingDrivesAndBindingProcessorsComeFirs
 }
 
 TEST_F(InputActionMapTest, InitialStateCheckSeesControlsHeldBeforeEnabling) {
-    const std::string json = Asset({Action("Checked", "Value", "Axis", "", "", true), Action("Plain", "Button", "Button")},
-                                   {Binding("Checked", "<Keyboard>/space"), Binding("Plain", "<Keyboard>/space")});
+    const std::string json =
+        Asset({Action("Checked", "Value", "Axis", "", "", true), Action("Plain", "Button", "Button")},
+              {Binding("Checked", "<Keyboard>/space"), Binding("Plain", "<Keyboard>/space")});
     backend.PressKey(Key::SPACE);
     runtime.Step();
     auto asset = Load(json);
@@ -183,7 +187,8 @@ TEST_F(InputActionMapTest, LayoutLettersFollowTheKeyboardLayout) {
 }
 
 TEST_F(InputActionMapTest, DevicesComingAndGoingAreResolvedAgain) {
-    auto asset = Load(Asset({Action("Jump", "Button", "Button")}, {Binding("Jump", "<Gamepad>/buttonSouth")}));
+    auto asset =
+        Load(Asset({Action("Jump", "Button", "Button")}, {Binding("Jump", "<Gamepad>/buttonSouth")}));
     engine::InputAction& jump = *asset->FindAction("Jump");
     PhaseLog log;
     log.Watch(jump);

@@ -25,8 +25,9 @@ inline std::string Action(const std::string& name, const std::string& type, cons
 }
 
 /// One binding record as JSON.
-inline std::string Binding(const std::string& action, const std::string& path, const std::string& processors = "",
-                           const std::string& name = "", bool composite = false, bool part = false) {
+inline std::string Binding(const std::string& action, const std::string& path,
+                           const std::string& processors = "", const std::string& name = "",
+                           bool composite = false, bool part = false) {
     return R"({"name":")" + name + R"(","path":")" + path + R"(","processors":")" + processors +
            R"(","groups":"","action":")" + action + R"(","isComposite":)" + (composite ? "true" : "false") +
            R"(,"isPartOfComposite":)" + (part ? "true" : "false") + "}";
@@ -48,10 +49,12 @@ struct PhaseLog {
     std::vector<std::string> phases;
 
     void Watch(engine::InputAction& action) {
-        action.started.Add(this, [this](const engine::InputAction::CallbackContext&) { phases.push_back("started"); });
-        action.performed.Add(this,
-                             [this](const engine::InputAction::CallbackContext&) { phases.push_back("performed"); });
-        action.canceled.Add(this, [this](const engine::InputAction::CallbackContext&) { phases.push_back("canceled"); });
+        action.started.Add(
+            this, [this](const engine::InputAction::CallbackContext&) { phases.push_back("started"); });
+        action.performed.Add(
+            this, [this](const engine::InputAction::CallbackContext&) { phases.push_back("performed"); });
+        action.canceled.Add(
+            this, [this](const engine::InputAction::CallbackContext&) { phases.push_back("canceled"); });
     }
     /// The phases since the last call.
     std::vector<std::string> Take() { return std::exchange(phases, {}); }

@@ -42,10 +42,8 @@ TEST(InputProcessor, AppliesListsInOrder) {
 
 TEST(InputProcessor, RejectsUnknownNamesAndParameters) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Invert", "unknown processor \"Invert\""},
-        {"Scale(amount=2)", "unknown parameter \"amount\""},
-        {"Scale(factor=two)", "bad number"},
-        {"Scale(factor=2", "missing ')'"},
+        {"Invert", "unknown processor \"Invert\""}, {"Scale(amount=2)", "unknown parameter \"amount\""},
+        {"Scale(factor=two)", "bad number"},        {"Scale(factor=2", "missing ')'"},
         {"ScaleVector2(x)", "without value"},
     };
     for (const auto& [text, why] : cases) {

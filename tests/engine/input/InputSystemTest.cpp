@@ -42,7 +42,8 @@ TEST_F(InputSystemTest, TouchesKeepFingerOrderAndLiveOneFrameAfterLifting) {
     backend.TouchUp(3);
     backend.TouchDown(7, {50.0f, 60.0f});
     runtime.Step();
-    EXPECT_EQ(Touches(), (List{{3, TouchPhase::ENDED, {0, 0}}, {1, TouchPhase::STATIONARY, {0, 0}},
+    EXPECT_EQ(Touches(), (List{{3, TouchPhase::ENDED, {0, 0}},
+                               {1, TouchPhase::STATIONARY, {0, 0}},
                                {7, TouchPhase::BEGAN, {0, 0}}}));
     runtime.Step();
     EXPECT_EQ(Touches(), (List{{1, TouchPhase::STATIONARY, {0, 0}}, {7, TouchPhase::STATIONARY, {0, 0}}}));
@@ -50,7 +51,8 @@ TEST_F(InputSystemTest, TouchesKeepFingerOrderAndLiveOneFrameAfterLifting) {
 }
 
 TEST_F(InputSystemTest, TouchscreenDeltaIsThePrimaryFingersMovement) {
-    auto asset = Load(Asset({Action("Look", "Value", "Vector2", "", "", true)}, {Binding("Look", "<Touchscreen>/delta")}));
+    auto asset = Load(
+        Asset({Action("Look", "Value", "Vector2", "", "", true)}, {Binding("Look", "<Touchscreen>/delta")}));
     engine::InputAction& look = *asset->FindAction("Look");
     backend.TouchDown(0, {10.0f, 10.0f});
     backend.TouchDown(1, {300.0f, 300.0f});
@@ -66,8 +68,9 @@ TEST_F(InputSystemTest, TouchscreenDeltaIsThePrimaryFingersMovement) {
 }
 
 TEST_F(InputSystemTest, MouseAsTouchTurnsTheLeftButtonIntoFingerZero) {
-    auto asset = Load(Asset({Action("Shoot", "Button", "Button"), Action("Look", "Value", "Vector2", "", "", true)},
-                            {Binding("Shoot", "<Mouse>/leftButton"), Binding("Look", "<Mouse>/delta")}));
+    auto asset =
+        Load(Asset({Action("Shoot", "Button", "Button"), Action("Look", "Value", "Vector2", "", "", true)},
+                   {Binding("Shoot", "<Mouse>/leftButton"), Binding("Look", "<Mouse>/delta")}));
     input.SetMouseAsTouch(true);
     backend.SetMousePosition({200.0f, 100.0f});
     backend.PressMouseButton(MouseButton::LEFT);
@@ -115,9 +118,10 @@ TEST_F(InputSystemTest, KeyAndButtonEdgesLastOneFrame) {
 }
 
 TEST_F(InputSystemTest, HandUsagesSeparateTheTwoControllers) {
-    auto asset = Load(Asset({Action("Grab", "Button", "Button"), Action("Move", "Value", "Vector2", "", "", true)},
-                            {Binding("Grab", "<XRController>{RightHand}/gripPressed"),
-                             Binding("Move", "<XRController>{LeftHand}/Primary2DAxis")}));
+    auto asset =
+        Load(Asset({Action("Grab", "Button", "Button"), Action("Move", "Value", "Vector2", "", "", true)},
+                   {Binding("Grab", "<XRController>{RightHand}/gripPressed"),
+                    Binding("Move", "<XRController>{LeftHand}/Primary2DAxis")}));
     const int left = backend.AddDevice(DeviceKind::XR_CONTROLLER, "LeftHand");
     const int right = backend.AddDevice(DeviceKind::XR_CONTROLLER, "RightHand");
     backend.SetControl(left, "gripPressed", 1.0f);

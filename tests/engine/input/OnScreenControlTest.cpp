@@ -35,12 +35,12 @@ protected:
 };
 
 TEST_F(OnScreenControlTest, BindingsReadSentValuesAtTheNextUpdate) {
-    auto asset = Load(Asset({Action("Horizontal", "Button", "Button", "Scale(factor=1.5)"),
-                             Action("Jump", "Button", "Button")},
-                            {Binding("Horizontal", "1DAxis", "", "Controller", true),
-                             Binding("Horizontal", "<Gamepad>/leftStick/left", "", "negative", false, true),
-                             Binding("Horizontal", "<Gamepad>/leftStick/right", "", "positive", false, true),
-                             Binding("Jump", "<Gamepad>/buttonSouth")}));
+    auto asset = Load(Asset(
+        {Action("Horizontal", "Button", "Button", "Scale(factor=1.5)"), Action("Jump", "Button", "Button")},
+        {Binding("Horizontal", "1DAxis", "", "Controller", true),
+         Binding("Horizontal", "<Gamepad>/leftStick/left", "", "negative", false, true),
+         Binding("Horizontal", "<Gamepad>/leftStick/right", "", "positive", false, true),
+         Binding("Jump", "<Gamepad>/buttonSouth")}));
     Probe& stick = AddProbe("<Gamepad>/leftStick");
     Probe& button = AddProbe("<Gamepad>/buttonSouth");
     PhaseLog jump;
@@ -88,9 +88,10 @@ TEST_F(OnScreenControlTest, BadPathIsLoggedAndSendsNothing) {
     engine::LogCapture log;
     Probe& probe = AddProbe("<Gamepad>/bigRedButton");
     EXPECT_FALSE(probe.HasControl());
-    EXPECT_TRUE(log.Has(engine::LogLevel::ERROR,
-                        "On-screen control on \"control\": control path \"<Gamepad>/bigRedButton\": no control "
-                        "\"bigRedButton\" on Gamepad"));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::ERROR,
+                "On-screen control on \"control\": control path \"<Gamepad>/bigRedButton\": no control "
+                "\"bigRedButton\" on Gamepad"));
     probe.Send(1.0f);
     runtime.Step();
 }

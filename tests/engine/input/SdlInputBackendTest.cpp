@@ -110,12 +110,13 @@ TEST_F(SdlInputBackendTest, KeysMouseAndFingersReachTheBindings) {
 }
 
 TEST_F(SdlInputBackendTest, GameControllersArePluggedReadAndUnplugged) {
-    auto asset = engine::InputActionAsset::FromJson(
-                     Asset({Action("Jump", "Button", "Button"), Action("Move", "Value", "Vector2", "", "", true),
-                            Action("Shoot", "Button", "Button")},
-                           {Binding("Jump", "<Gamepad>/buttonSouth"), Binding("Move", "<Gamepad>/leftStick"),
-                            Binding("Shoot", "<Gamepad>/rightTrigger")}))
-                     .Value();
+    auto asset =
+        engine::InputActionAsset::FromJson(
+            Asset({Action("Jump", "Button", "Button"), Action("Move", "Value", "Vector2", "", "", true),
+                   Action("Shoot", "Button", "Button")},
+                  {Binding("Jump", "<Gamepad>/buttonSouth"), Binding("Move", "<Gamepad>/leftStick"),
+                   Binding("Shoot", "<Gamepad>/rightTrigger")}))
+            .Value();
     asset->Enable();
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);

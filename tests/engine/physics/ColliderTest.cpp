@@ -71,13 +71,13 @@ TEST_P(PhysicsTypeTest, DataNamesTheComponentAndItsFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, PhysicsTypeTest,
-    ::testing::Values(
-        TypeCase{"Rigidbody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "constraints"}},
-        TypeCase{"BoxCollider", {"center", "size", "isTrigger"}},
-        TypeCase{"SphereCollider", {"center", "radius", "isTrigger"}},
-        TypeCase{"CapsuleCollider", {"center", "radius", "height", "direction", "isTrigger"}},
-        TypeCase{"MeshCollider", {"isTrigger", "convex", "primitive"}},
-        TypeCase{"ConstantForce", {"force", "relativeForce"}}),
+    ::testing::Values(TypeCase{"Rigidbody",
+                               {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "constraints"}},
+                      TypeCase{"BoxCollider", {"center", "size", "isTrigger"}},
+                      TypeCase{"SphereCollider", {"center", "radius", "isTrigger"}},
+                      TypeCase{"CapsuleCollider", {"center", "radius", "height", "direction", "isTrigger"}},
+                      TypeCase{"MeshCollider", {"isTrigger", "convex", "primitive"}},
+                      TypeCase{"ConstantForce", {"force", "relativeForce"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsTypes, ColliderIsAnAbstractBase) {

@@ -69,15 +69,15 @@ public:
         go.SetLayer(layer);
         return go;
     }
-    BoxCollider& Box(const std::string& name, const Vector3& position, const Vector3& size, bool trigger = false,
-                     int layer = 0) {
+    BoxCollider& Box(const std::string& name, const Vector3& position, const Vector3& size,
+                     bool trigger = false, int layer = 0) {
         auto& box = Object(name, position, layer).AddComponent<BoxCollider>();
         box.size = size;
         box.isTrigger = trigger;
         return box;
     }
-    SphereCollider& Sphere(const std::string& name, const Vector3& position, float radius, bool trigger = false,
-                           int layer = 0) {
+    SphereCollider& Sphere(const std::string& name, const Vector3& position, float radius,
+                           bool trigger = false, int layer = 0) {
         auto& sphere = Object(name, position, layer).AddComponent<SphereCollider>();
         sphere.radius = radius;
         sphere.isTrigger = trigger;

@@ -37,67 +37,70 @@ TEST_P(ShapeSurfaceTest, RayDownMeetsTheTopOfTheShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeSurfaceTest,
-    ::testing::Values(
-        SurfaceCase{"Box", [](Queries& q) -> Collider& { return q.Box("b", {0, 0, 0}, {2, 2, 2}); }, 1.0f},
-        SurfaceCase{"ScaledBox",
-                    [](Queries& q) -> Collider& {
-                        auto& b = q.Box("b", {0, 0, 0}, {1, 1, 1});
-                        b.transform().SetLocalScale({1, 3, 1});
-                        return b;
-                    },
-                    1.5f},
-        SurfaceCase{"OffsetBox",
-                    [](Queries& q) -> Collider& {
-                        auto& b = q.Box("b", {0, 0, 0}, {1, 1, 1});
-                        b.center = {0, 1, 0};
-                        return b;
-                    },
-                    1.5f},
-        SurfaceCase{"TurnedBox",
-                    [](Queries& q) -> Collider& {
-                        auto& b = q.Box("b", {0, 0, 0}, {3, 1, 1});
-                        b.transform().SetEulerAngles({0, 0, 90});
-                        return b;
-                    },
-                    1.5f},
-        SurfaceCase{"ScaledSphere",
-                    [](Queries& q) -> Collider& {
-                        auto& s = q.Sphere("s", {0, 2, 0}, 0.5f);
-                        s.transform().SetLocalScale({2, 2, 2});
-                        return s;
-                    },
-                    3.0f},
-        SurfaceCase{"UprightCapsule",
-                    [](Queries& q) -> Collider& {
-                        auto& c = q.Object("c", {0, 0, 0}).AddComponent<CapsuleCollider>();
-                        c.radius = 0.5f;
-                        c.height = 4.0f;
-                        return c;
-                    },
-                    2.0f},
-        SurfaceCase{"LyingCapsule",
-                    [](Queries& q) -> Collider& {
-                        auto& c = q.Object("c", {0, 0, 0}).AddComponent<CapsuleCollider>();
-                        c.radius = 0.5f;
-                        c.height = 4.0f;
-                        c.direction = 0;
-                        return c;
-                    },
-                    0.5f},
-        SurfaceCase{"PlaneMesh",
-                    [](Queries& q) -> Collider& {
-                        auto& m = q.Object("m", {0, 1, 0}).AddComponent<MeshCollider>();
-                        m.primitive = "Plane";
-                        return m;
-                    },
-                    1.0f},
-        SurfaceCase{"TriangleMesh",
-                    [](Queries& q) -> Collider& {
-                        auto& m = q.Object("m", {0, -2, 0}).AddComponent<MeshCollider>();
-                        m.SetMesh({{-1, 0, -1}, {-1, 0, 3}, {3, 0, -1}}, {0, 1, 2});
-                        return m;
-                    },
-                    -2.0f}),
+    ::testing::Values(SurfaceCase{"Box",
+                                  [](Queries& q) -> Collider& {
+                                      return q.Box("b", {0, 0, 0}, {2, 2, 2});
+                                  },
+                                  1.0f},
+                      SurfaceCase{"ScaledBox",
+                                  [](Queries& q) -> Collider& {
+                                      auto& b = q.Box("b", {0, 0, 0}, {1, 1, 1});
+                                      b.transform().SetLocalScale({1, 3, 1});
+                                      return b;
+                                  },
+                                  1.5f},
+                      SurfaceCase{"OffsetBox",
+                                  [](Queries& q) -> Collider& {
+                                      auto& b = q.Box("b", {0, 0, 0}, {1, 1, 1});
+                                      b.center = {0, 1, 0};
+                                      return b;
+                                  },
+                                  1.5f},
+                      SurfaceCase{"TurnedBox",
+                                  [](Queries& q) -> Collider& {
+                                      auto& b = q.Box("b", {0, 0, 0}, {3, 1, 1});
+                                      b.transform().SetEulerAngles({0, 0, 90});
+                                      return b;
+                                  },
+                                  1.5f},
+                      SurfaceCase{"ScaledSphere",
+                                  [](Queries& q) -> Collider& {
+                                      auto& s = q.Sphere("s", {0, 2, 0}, 0.5f);
+                                      s.transform().SetLocalScale({2, 2, 2});
+                                      return s;
+                                  },
+                                  3.0f},
+                      SurfaceCase{"UprightCapsule",
+                                  [](Queries& q) -> Collider& {
+                                      auto& c = q.Object("c", {0, 0, 0}).AddComponent<CapsuleCollider>();
+                                      c.radius = 0.5f;
+                                      c.height = 4.0f;
+                                      return c;
+                                  },
+                                  2.0f},
+                      SurfaceCase{"LyingCapsule",
+                                  [](Queries& q) -> Collider& {
+                                      auto& c = q.Object("c", {0, 0, 0}).AddComponent<CapsuleCollider>();
+                                      c.radius = 0.5f;
+                                      c.height = 4.0f;
+                                      c.direction = 0;
+                                      return c;
+                                  },
+                                  0.5f},
+                      SurfaceCase{"PlaneMesh",
+                                  [](Queries& q) -> Collider& {
+                                      auto& m = q.Object("m", {0, 1, 0}).AddComponent<MeshCollider>();
+                                      m.primitive = "Plane";
+                                      return m;
+                                  },
+                                  1.0f},
+                      SurfaceCase{"TriangleMesh",
+                                  [](Queries& q) -> Collider& {
+                                      auto& m = q.Object("m", {0, -2, 0}).AddComponent<MeshCollider>();
+                                      m.SetMesh({{-1, 0, -1}, {-1, 0, 3}, {3, 0, -1}}, {0, 1, 2});
+                                      return m;
+                                  },
+                                  -2.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, RayIgnoresBackFacesUnlessAskedAndMissesColliderItStartsIn) {
@@ -151,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  QueryTriggerInteraction::IGNORE, true, "layer8"},
                       FilterCase{"CollideOverridesGlobal", Physics::DefaultRaycastLayers,
                                  QueryTriggerInteraction::COLLIDE, false, "trigger"},
-                      FilterCase{"AllLayersSeeIgnoreRaycast", Physics::AllLayers, QueryTriggerInteraction::IGNORE,
-                                 true, "ignored"},
+                      FilterCase{"AllLayersSeeIgnoreRaycast", Physics::AllLayers,
+                                 QueryTriggerInteraction::IGNORE, true, "ignored"},
                       FilterCase{"OnlyLayer8", 1 << 8, QueryTriggerInteraction::COLLIDE, true, "layer8"},
                       FilterCase{"NothingOnLayer3", 1 << 3, QueryTriggerInteraction::COLLIDE, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -227,8 +230,9 @@ TEST_F(Queries, OverlapsTestTheShapesAndListCollidersInCreationOrder) {
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 0), 1.2f), (std::vector<Collider*>{&c, &a, &b}));
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0.9f, 0.9f, 0.9f), 0.55f),
               (std::vector<Collider*>{&c}));  // the corner sphere is 0.69 away, 0.65 would touch
-    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 0), 1.2f, Physics::AllLayers, QueryTriggerInteraction::IGNORE),
-              (std::vector<Collider*>{&c, &a}));
+    EXPECT_EQ(
+        Physics::OverlapSphere(Vector3(0, 0, 0), 1.2f, Physics::AllLayers, QueryTriggerInteraction::IGNORE),
+        (std::vector<Collider*>{&c, &a}));
     EXPECT_TRUE(Physics::OverlapSphere(Vector3(0, 5, 0), 1.0f).empty());
     EXPECT_TRUE(Physics::CheckSphere(Vector3(0, 9, 0), 0.6f));
 }

@@ -46,7 +46,8 @@ TEST_F(TriggerScene, EnterOnFirstOverlapStayWhileInsideExitOnFirstStepOut) {
         Frame();
         EXPECT_EQ(ZoneHeard(), expected[i]) << "at x = " << path[i];
         Log mirrored;
-        for (const std::string& line : expected[i]) mirrored.push_back(line.substr(0, line.find(' ')) + " zone");
+        for (const std::string& line : expected[i])
+            mirrored.push_back(line.substr(0, line.find(' ')) + " zone");
         EXPECT_EQ(BallHeard(), mirrored) << "at x = " << path[i];
     }
 }
@@ -76,25 +77,58 @@ TEST_P(TriggerEndTest, EndingAnOverlapSendsOneExitToWhoeverStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, TriggerEndTest,
-    ::testing::Values(
-        EndCase{"MovedOut", [](TriggerScene& s) { s.ball.transform().SetPosition({5, 0, 0}); }, {}, {},
-                {"exit ball"}, {"exit zone"}},
-        EndCase{"BallDeactivated", [](TriggerScene& s) { s.ball.gameObject().SetActive(false); }, {"exit ball"}, {}, {},
-                {}},
-        EndCase{"BallColliderDisabled", [](TriggerScene& s) { s.ball.SetEnabled(false); }, {"exit ball"},
-                {"exit zone"}, {}, {}},
-        EndCase{"ZoneDeactivated", [](TriggerScene& s) { s.zone.gameObject().SetActive(false); }, {}, {"exit zone"},
-                {}, {}},
-        // Removal waits for the end of the frame, so the frame's step still reports the stay.
-        EndCase{"BallDestroyed", [](TriggerScene& s) { Destroy(s.ball.gameObject()); }, {}, {},
-                {"stay ball", "exit ball"}, {"stay zone"}},
-        EndCase{"ZoneDestroyed", [](TriggerScene& s) { Destroy(s.zone.gameObject()); }, {}, {}, {"stay ball"},
-                {"stay zone", "exit zone"}},
-        // Only the collider goes: the zone's object stays and hears the exit too.
-        EndCase{"ZoneColliderDestroyed", [](TriggerScene& s) { Destroy(s.zone); }, {}, {},
-                {"stay ball", "exit ball"}, {"stay zone", "exit zone"}},
-        EndCase{"ZoneTurnedSolid", [](TriggerScene& s) { s.zone.isTrigger = false; }, {}, {}, {"exit ball"},
-                {"exit zone"}}),
+    ::testing::Values(EndCase{"MovedOut",
+                              [](TriggerScene& s) {
+                                  s.ball.transform().SetPosition({5, 0, 0});
+                              },
+                              {},
+                              {},
+                              {"exit ball"},
+                              {"exit zone"}},
+                      EndCase{"BallDeactivated",
+                              [](TriggerScene& s) { s.ball.gameObject().SetActive(false); },
+                              {"exit ball"},
+                              {},
+                              {},
+                              {}},
+                      EndCase{"BallColliderDisabled",
+                              [](TriggerScene& s) { s.ball.SetEnabled(false); },
+                              {"exit ball"},
+                              {"exit zone"},
+                              {},
+                              {}},
+                      EndCase{"ZoneDeactivated",
+                              [](TriggerScene& s) { s.zone.gameObject().SetActive(false); },
+                              {},
+                              {"exit zone"},
+                              {},
+                              {}},
+                      // Removal waits for the end of the frame, so the frame's step still reports the stay.
+                      EndCase{"BallDestroyed",
+                              [](TriggerScene& s) { Destroy(s.ball.gameObject()); },
+                              {},
+                              {},
+                              {"stay ball", "exit ball"},
+                              {"stay zone"}},
+                      EndCase{"ZoneDestroyed",
+                              [](TriggerScene& s) { Destroy(s.zone.gameObject()); },
+                              {},
+                              {},
+                              {"stay ball"},
+                              {"stay zone", "exit zone"}},
+                      // Only the collider goes: the zone's object stays and hears the exit too.
+                      EndCase{"ZoneColliderDestroyed",
+                              [](TriggerScene& s) { Destroy(s.zone); },
+                              {},
+                              {},
+                              {"stay ball", "exit ball"},
+                              {"stay zone", "exit zone"}},
+                      EndCase{"ZoneTurnedSolid",
+                              [](TriggerScene& s) { s.zone.isTrigger = false; },
+                              {},
+                              {},
+                              {"exit ball"},
+                              {"exit zone"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerScene, ReactivatedColliderEntersAgain) {

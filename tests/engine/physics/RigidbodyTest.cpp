@@ -35,14 +35,15 @@ TEST_P(ForceModeTest, VelocityFollowsModeAndMass) {
     EXPECT_NEAR(rb.transform().position().y, c.afterStep * STEP, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{"ImpulseLight", ForceMode::Impulse, 0.5f, 20.0f, 20.0f},
-                                           ForceCase{"ImpulseHeavy", ForceMode::Impulse, 4.0f, 2.5f, 2.5f},
-                                           ForceCase{"VelocityChangeLight", ForceMode::VelocityChange, 0.5f, 10.0f, 10.0f},
-                                           ForceCase{"VelocityChangeHeavy", ForceMode::VelocityChange, 4.0f, 10.0f, 10.0f},
-                                           ForceCase{"ForceHeavy", ForceMode::Force, 4.0f, 0.0f, 10.0f / 4.0f * 0.02f},
-                                           ForceCase{"AccelerationHeavy", ForceMode::Acceleration, 4.0f, 0.0f, 0.2f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(ForceCase{"ImpulseLight", ForceMode::Impulse, 0.5f, 20.0f, 20.0f},
+                      ForceCase{"ImpulseHeavy", ForceMode::Impulse, 4.0f, 2.5f, 2.5f},
+                      ForceCase{"VelocityChangeLight", ForceMode::VelocityChange, 0.5f, 10.0f, 10.0f},
+                      ForceCase{"VelocityChangeHeavy", ForceMode::VelocityChange, 4.0f, 10.0f, 10.0f},
+                      ForceCase{"ForceHeavy", ForceMode::Force, 4.0f, 0.0f, 10.0f / 4.0f * 0.02f},
+                      ForceCase{"AccelerationHeavy", ForceMode::Acceleration, 4.0f, 0.0f, 0.2f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bodies, ImpulseBeforeTheFirstStepCounts) {
     auto& rb = Floating(Sphere("ball", {0, 0, 0}, 0.5f).gameObject());
@@ -64,11 +65,11 @@ TEST_F(Bodies, FallingBodyLandsOnABoxAndReportsTheCollisionOnce) {
     const Collision& hit = ballProbe.collisions.at(0);
     EXPECT_EQ(hit.rigidbody, nullptr);
     ASSERT_FALSE(hit.contacts.empty());
-    EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f);     // from the floor toward the ball
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f);  // from the floor toward the ball
     // Midway between the surfaces on the step they first overlap: at ~7 m/s a 0.02 s step
     // can sink the ball up to 0.14 m, so the point lies within half of that below the top.
     EXPECT_NEAR(hit.contacts[0].point.y, 0.0f, 0.075f);
-    EXPECT_GT(hit.relativeVelocity.y, 6.0f);                // the floor comes up at ~7 m/s, seen from the ball
+    EXPECT_GT(hit.relativeVelocity.y, 6.0f);  // the floor comes up at ~7 m/s, seen from the ball
     EXPECT_EQ(floorProbe.collisions.at(0).rigidbody, &rb);
     EXPECT_NEAR(floorProbe.collisions.at(0).contacts[0].normal.y, -1.0f, 1e-3f);
 }
@@ -182,9 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FreezeCase{"None", RigidbodyConstraints::NONE, {1, 2, 3}, {1, 2, 3}},
                       FreezeCase{"PositionY", RigidbodyConstraints::FREEZE_POSITION_Y, {1, 0, 3}, {1, 2, 3}},
                       FreezeCase{"Rotation", RigidbodyConstraints::FREEZE_ROTATION, {1, 2, 3}, {0, 0, 0}},
-                      FreezeCase{"RotationXZ",
-                                 RigidbodyConstraints::FREEZE_ROTATION_X | RigidbodyConstraints::FREEZE_ROTATION_Z,
-                                 {1, 2, 3}, {0, 2, 0}}),
+                      FreezeCase{
+                          "RotationXZ",
+                          RigidbodyConstraints::FREEZE_ROTATION_X | RigidbodyConstraints::FREEZE_ROTATION_Z,
+                          {1, 2, 3},
+                          {0, 2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bodies, ConstantForcePushesEveryStepUntilRemoved) {
@@ -227,13 +230,18 @@ TEST_P(CollisionFilterTest, IgnoredPairsPassThrough) {
     ball.gameObject().AddComponent<Rigidbody>();
     auto& probe = ball.gameObject().AddComponent<ContactProbe>();
     switch (GetParam().setup) {
-        case 1: Physics::IgnoreLayerCollision(8, 9); break;
-        case 2: Physics::IgnoreCollision(floor, ball); break;
+        case 1:
+            Physics::IgnoreLayerCollision(8, 9);
+            break;
+        case 2:
+            Physics::IgnoreCollision(floor, ball);
+            break;
         case 3:
             Physics::IgnoreCollision(floor, ball);
             Physics::IgnoreCollision(floor, ball, false);
             break;
-        default: break;
+        default:
+            break;
     }
     EXPECT_EQ(Physics::GetIgnoreLayerCollision(8, 9), GetParam().setup == 1);
     EXPECT_EQ(Physics::GetIgnoreCollision(floor, ball), GetParam().setup == 2);
@@ -243,7 +251,8 @@ TEST_P(CollisionFilterTest, IgnoredPairsPassThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, CollisionFilterTest,
-                         ::testing::Values(FilterCase{"Collides", 0, false}, FilterCase{"LayersIgnored", 1, true},
+                         ::testing::Values(FilterCase{"Collides", 0, false},
+                                           FilterCase{"LayersIgnored", 1, true},
                                            FilterCase{"PairIgnored", 2, true},
                                            FilterCase{"PairRestored", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ResourcePath.h"
@@ -19,8 +19,8 @@ namespace engine {
 namespace {
 
 void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(glm::distance(a, b), 0.0f, tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                                      << ", " << b.y << ", " << b.z << ")";
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, tolerance)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 class CameraTest : public ::testing::Test {
@@ -138,8 +138,10 @@ TEST_F(CameraTest, ScenesCarryCamerasMeshesLightsAndSettings) {
 
     auto broken = SceneManager::LoadScenePath("scenes/broken.json");
     ASSERT_FALSE(broken);
-    EXPECT_NE(broken.ErrorText().find("/objects/0/components/0/fields/mesh"), std::string::npos) << broken.ErrorText();
-    EXPECT_NE(broken.ErrorText().find("meshes/nope.mesh: no such mesh file"), std::string::npos) << broken.ErrorText();
+    EXPECT_NE(broken.ErrorText().find("/objects/0/components/0/fields/mesh"), std::string::npos)
+        << broken.ErrorText();
+    EXPECT_NE(broken.ErrorText().find("meshes/nope.mesh: no such mesh file"), std::string::npos)
+        << broken.ErrorText();
 
     runtime.Clear();
     RenderSettings::Reset();

@@ -41,8 +41,8 @@ TEST(MeshFile, ParsesVerticesFacesAndComputesNormals) {
 }
 
 TEST(MeshFile, GivenNormalsAreNormalised) {
-    auto parsed = ParseMeshText("hordamesh 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 -3\nvn 0 0 -1\nvn 0 0 -2\nf 0 1 2\n",
-                                "t.mesh");
+    auto parsed = ParseMeshText(
+        "hordamesh 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 -3\nvn 0 0 -1\nvn 0 0 -2\nf 0 1 2\n", "t.mesh");
     ASSERT_TRUE(parsed) << parsed.ErrorText();
     for (const Vector3& n : parsed.Value().normals) EXPECT_FLOAT_EQ(n.z, -1.0f);
 }
@@ -57,7 +57,8 @@ TEST(MeshFile, ErrorsNameTheFileLineAndFault) {
         {"hordamesh 1\nv 0 0 0\nvn 0 0 0\n", "bad.mesh:3: \"vn\" is a zero normal"},
         {"hordamesh 1\n\nv 0 0 0\nv 1 0 0\nf 0 1\n", "bad.mesh:5: a face needs at least three indices"},
         {"hordamesh 1\nv 0 0 0\nf 0 -1 2\n", "bad.mesh:3: bad face index \"-1\""},
-        {"hordamesh 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 7\n", "bad.mesh:5: face index 7 out of range (3 vertices)"},
+        {"hordamesh 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 7\n",
+         "bad.mesh:5: face index 7 out of range (3 vertices)"},
         {"hordamesh 1\nusemtl stone\n", "bad.mesh:2: unknown record \"usemtl\""},
         {"hordamesh 1\n", "bad.mesh:1: no vertices"},
         {"hordamesh 1\nv 0 0 0\n", "bad.mesh:2: no faces"},

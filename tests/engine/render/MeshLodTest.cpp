@@ -48,7 +48,8 @@ TEST(MeshLodTest, EveryVersionKeepsTheShapeAndGetsLighter) {
                 EXPECT_NEAR(b.extents[axis], want.extents[axis], 1e-4f) << name << " " << segments;
             }
         }
-        EXPECT_LT(lod->WithSegments(MeshLod::STEPS.front())->triangles.size() * 2, full->triangles.size()) << name;
+        EXPECT_LT(lod->WithSegments(MeshLod::STEPS.front())->triangles.size() * 2, full->triangles.size())
+            << name;
     }
 }
 

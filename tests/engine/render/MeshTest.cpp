@@ -45,7 +45,8 @@ TEST_P(PrimitiveTest, BuildsAClosedOutwardFacingShapeOfTheRightSize) {
                           mesh->normals[mesh->triangles[t + 2]];
         EXPECT_GT(glm::dot(face, n), 0.0f) << c.name << " triangle " << t / 3;
         if (std::string(c.name) != "Plane" && std::string(c.name) != "Quad") {
-            EXPECT_GT(glm::dot(face, (a + bb + cc) / 3.0f - b.center), 0.0f) << c.name << " triangle " << t / 3;
+            EXPECT_GT(glm::dot(face, (a + bb + cc) / 3.0f - b.center), 0.0f)
+                << c.name << " triangle " << t / 3;
         }
     }
 }

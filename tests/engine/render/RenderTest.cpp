@@ -21,9 +21,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -34,7 +34,8 @@ constexpr int W = 320;
 constexpr int H = 240;
 
 bool Near(const std::uint8_t* p, int r, int g, int b, int tolerance = 6) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
 }
 
 /// Pixels inside [x0, x1) x [y0, y1) (rows from the top) that differ between two frames.
@@ -87,7 +88,8 @@ protected:
         ImageData frame = renderer->CaptureFrame();
         if (const char* folder = std::getenv("HORDA_TEST_PICTURES")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            (void)frame.SavePng(std::string(folder) + "/" + info->name() + "-" + std::to_string(++frames) + ".png");
+            (void)frame.SavePng(std::string(folder) + "/" + info->name() + "-" + std::to_string(++frames) +
+                                ".png");
         }
         return frame;
     }
@@ -234,7 +236,8 @@ TEST_F(RenderTest, LighterRoundMeshesFarAwayLeaveThePictureAsItWas) {
         part.transform().SetEulerAngles({static_cast<float>(i) * 17.0f, static_cast<float>(i) * 29.0f, 0});
         part.transform().SetLocalScale({0.35f + 0.1f * static_cast<float>(i % 3), 0.5f, 0.3f});
         part.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive(shapes[i % 3]));
-        part.AddComponent<MeshRenderer>().material.color = {0.3f + 0.02f * static_cast<float>(i), 0.7f, 0.4f, 1};
+        part.AddComponent<MeshRenderer>().material.color = {0.3f + 0.02f * static_cast<float>(i), 0.7f, 0.4f,
+                                                            1};
     }
 
     ASSERT_TRUE(renderer->levelOfDetail());
@@ -249,7 +252,8 @@ TEST_F(RenderTest, LighterRoundMeshesFarAwayLeaveThePictureAsItWas) {
     int different = 0, shaded = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            if (!Near(full.At(x, y), light.At(x, y)[0], light.At(x, y)[1], light.At(x, y)[2], 24)) ++different;
+            if (!Near(full.At(x, y), light.At(x, y)[0], light.At(x, y)[1], light.At(x, y)[2], 24))
+                ++different;
             if (!Near(full.At(x, y), 0, 0, 102, 20)) ++shaded;
         }
     EXPECT_GT(shaded, W * H / 3) << "the floor and the shapes are in the picture";
@@ -272,13 +276,15 @@ TEST_F(RenderTest, ObjectsDrawnTogetherLookAsWhenEachIsDrawnAlone) {
     const char* shapes[] = {"Cube", "Sphere", "Capsule"};
     for (int i = 0; i < 36; ++i) {
         GameObject& part = runtime.CreateGameObject("Part");
-        part.transform().SetPosition({static_cast<float>(i % 6) * 1.3f - 3.25f, 0.5f, static_cast<float>(i / 6) * 1.3f - 1.0f});
+        part.transform().SetPosition(
+            {static_cast<float>(i % 6) * 1.3f - 3.25f, 0.5f, static_cast<float>(i / 6) * 1.3f - 1.0f});
         part.transform().SetEulerAngles({0, static_cast<float>(i) * 23.0f, 0});
         const float mirror = i % 7 == 3 ? -1.0f : 1.0f;
         part.transform().SetLocalScale({0.6f * mirror, 0.5f + 0.05f * static_cast<float>(i % 4), 0.6f});
         part.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive(shapes[i % 3]));
         auto& r = part.AddComponent<MeshRenderer>();
-        r.material.color = {0.2f + 0.02f * static_cast<float>(i), 0.9f - 0.02f * static_cast<float>(i), 0.3f, 1};
+        r.material.color = {0.2f + 0.02f * static_cast<float>(i), 0.9f - 0.02f * static_cast<float>(i), 0.3f,
+                            1};
         if (i % 5 == 1) r.material.emissionColor = {0.3f, 0.0f, 0.2f, 1};
         if (i % 8 == 2) r.material.texture = picture;
         if (i % 9 == 4) r.material.unlit = true;
@@ -287,12 +293,14 @@ TEST_F(RenderTest, ObjectsDrawnTogetherLookAsWhenEachIsDrawnAlone) {
     }
     for (int i = 0; i < 3; ++i) {
         GameObject& pane = runtime.CreateGameObject("Pane");
-        pane.transform().SetPosition({static_cast<float>(i) - 1.0f, 1.0f, -2.0f + 0.4f * static_cast<float>(i)});
+        pane.transform().SetPosition(
+            {static_cast<float>(i) - 1.0f, 1.0f, -2.0f + 0.4f * static_cast<float>(i)});
         pane.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
         pane.AddComponent<MeshFilter>().SetMesh(Mesh::Primitive("Quad"));
         auto& r = pane.AddComponent<MeshRenderer>();
         r.material.transparent = true;
-        r.material.color = {static_cast<float>(i == 0), static_cast<float>(i == 1), static_cast<float>(i == 2), 0.4f};
+        r.material.color = {static_cast<float>(i == 0), static_cast<float>(i == 1),
+                            static_cast<float>(i == 2), 0.4f};
     }
 
     ASSERT_TRUE(renderer->instancing());
@@ -306,7 +314,8 @@ TEST_F(RenderTest, ObjectsDrawnTogetherLookAsWhenEachIsDrawnAlone) {
     int different = 0, shaded = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            if (!Near(together.At(x, y), alone.At(x, y)[0], alone.At(x, y)[1], alone.At(x, y)[2], 1)) ++different;
+            if (!Near(together.At(x, y), alone.At(x, y)[0], alone.At(x, y)[1], alone.At(x, y)[2], 1))
+                ++different;
             if (!Near(together.At(x, y), 0, 0, 102, 20)) ++shaded;
         }
     EXPECT_GT(shaded, W * H / 3) << "the floor and the crowd are in the picture";
@@ -330,8 +339,8 @@ TEST_F(RenderTest, EachObjectOfASharedDrawKeepsItsOwnColour) {
         const Vector4 c = i == 3 ? Vector4(1, 0.5f, 1, 1) : colours[i];
         EXPECT_TRUE(Near(frame.At(x, H / 2), static_cast<int>(c.x * 255), static_cast<int>(c.y * 255),
                          static_cast<int>(c.z * 255), 3))
-            << "box " << i << " shows " << int(frame.At(x, H / 2)[0]) << "," << int(frame.At(x, H / 2)[1]) << ","
-            << int(frame.At(x, H / 2)[2]);
+            << "box " << i << " shows " << int(frame.At(x, H / 2)[0]) << "," << int(frame.At(x, H / 2)[1])
+            << "," << int(frame.At(x, H / 2)[2]);
     }
 }
 
@@ -372,7 +381,8 @@ TEST_F(RenderTest, ButtonsLightUnderThePointerAndDarkenWhilePressed) {
     auto level = [&] { return static_cast<int>(renderer->CaptureFrame().At(W / 2, H / 2)[0]); };
 
     EventSystem& events = *EventSystem::current();
-    events.InjectPointer(PointerEventData::MOUSE_POINTER_ID, {10, 10}, false);  // the mouse, away from the button
+    events.InjectPointer(PointerEventData::MOUSE_POINTER_ID, {10, 10},
+                         false);  // the mouse, away from the button
     runtime.Step();
     const int normal = level();
     events.InjectPointer(PointerEventData::MOUSE_POINTER_ID, {W / 2.0f, H / 2.0f}, false);

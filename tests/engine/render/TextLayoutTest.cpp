@@ -13,9 +13,9 @@ TEST(Utf8, DecodesPortugueseAndReplacesMalformedBytes) {
         {"Você perdeu! Próxima rodada…", U"Voc\u00EA perdeu! Pr\u00F3xima rodada\u2026"},
         {"€ 5", U"\u20AC 5"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xC3", U"a\uFFFD"},              // cut short at the end
-        {"\xC3(", U"\uFFFD("},              // continuation missing
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},      // overlong '/'
+        {"a\xC3", U"a\uFFFD"},                    // cut short at the end
+        {"\xC3(", U"\uFFFD("},                    // continuation missing
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
         {"\xFF", U"\uFFFD"},
     };
@@ -33,7 +33,8 @@ protected:
 
 TEST_F(TextLayoutTest, AccentedLettersHaveGlyphs) {
     const Font::Atlas& atlas = font->AtlasFor(20);
-    for (char32_t c : std::u32string_view(U"ãçéêíóõúÁÇÉÓ€…")) EXPECT_TRUE(atlas.glyphs.count(c)) << static_cast<int>(c);
+    for (char32_t c : std::u32string_view(U"ãçéêíóõúÁÇÉÓ€…"))
+        EXPECT_TRUE(atlas.glyphs.count(c)) << static_cast<int>(c);
     // A character outside the atlas falls back to '?', so text never loses its place.
     EXPECT_EQ(atlas.Find(U'\u4E2D'), atlas.Find(U'?'));
     ASSERT_GT(atlas.width, 0);

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TakeDamage,
                          ::testing::Values(DamageCase{10, 10, 0, {"took", "destroyed", "destroyed_U"}},
                                            DamageCase{0, 0, 0, {"took", "destroyed", "destroyed_U"}},
                                            DamageCase{10, 15, 0, {"took", "destroyed", "destroyed_U"}},
-                                           DamageCase{10, 4, 6, {"took"}},
-                                           DamageCase{10, -5, 15, {"took"}}));
+                                           DamageCase{10, 4, 6, {"took"}}, DamageCase{10, -5, 15, {"took"}}));
 
 TEST(DestructableObject, MaximumComesFromCreationAndHealCapsAtIt) {
     Runtime rt;
@@ -171,9 +170,10 @@ TEST(DamageObjectFromData, DealDamageByNameHitsTheConfiguredOrTheGivenTarget) {
     ASSERT_TRUE(registry.CallMethod(dealer, "DealDamage", engine::MethodArgument{}));
     EXPECT_EQ(configured.GetHp(), 40);
     dealer.DoOnCooldownEnd();
-    EXPECT_EQ(registry.InvokeByName(dealer.gameObject(), "DealDamage",
-                                    engine::MethodArgument{static_cast<engine::Object*>(&given.gameObject())}),
-              1);
+    EXPECT_EQ(
+        registry.InvokeByName(dealer.gameObject(), "DealDamage",
+                              engine::MethodArgument{static_cast<engine::Object*>(&given.gameObject())}),
+        1);
     EXPECT_EQ(given.GetHp(), 40);
     EXPECT_EQ(configured.GetHp(), 40);
 }

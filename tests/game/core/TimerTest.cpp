@@ -36,7 +36,8 @@ const float KEEP = NAN;
 INSTANTIATE_TEST_SUITE_P(
     Table, TimerTicks,
     ::testing::Values(TickCase{"overshoot is dropped", 1.2f, KEEP, {0.5f, 0.5f, 0.5f}, 0.0f, 1},
-                      TickCase{"a finished timer ignores ticks", 1.2f, KEEP, {0.5f, 0.5f, 0.5f, 0.5f}, 0.0f, 1},
+                      TickCase{
+                          "a finished timer ignores ticks", 1.2f, KEEP, {0.5f, 0.5f, 0.5f, 0.5f}, 0.0f, 1},
                       TickCase{"exactly reaching zero ends", 1.0f, KEEP, {0.5f, 0.5f}, 0.0f, 1},
                       TickCase{"a zero duration is inert", 0.0f, KEEP, {1.0f, 1.0f}, 0.0f, 0},
                       TickCase{"a negative remaining ends on a zero tick", 5.0f, -1.0f, {0.0f}, 0.0f, 1},

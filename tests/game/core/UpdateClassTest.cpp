@@ -25,7 +25,8 @@ TEST(UpdateClass, SingletonFindsOrMakesTheRunner) {
     auto& other = rt.CreateGameObject("other").AddComponent<UpdateClass>();
     engine::Destroy(made.gameObject());
     rt.Step();
-    EXPECT_EQ(&UpdateClass::Singleton(), &other) << "a removed runner counts as missing; the only one left is used";
+    EXPECT_EQ(&UpdateClass::Singleton(), &other)
+        << "a removed runner counts as missing; the only one left is used";
 
     auto& named = rt.CreateGameObject("Updater_From_Vorlan").AddComponent<UpdateClass>();
     UpdateClass::Instance = nullptr;
@@ -75,7 +76,9 @@ TEST(UpdateClass, AnExceptionFromTheActionEndsTheRoutine) {
     rt.Run(4);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(rt.RoutineCount(), 0u);
-    EXPECT_EQ(capture.Count(engine::LogLevel::ERROR, "Routine on 'Updater_From_Vorlan' ended by an exception: falhou"), 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::ERROR,
+                            "Routine on 'Updater_From_Vorlan' ended by an exception: falhou"),
+              1);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 class KillRewards : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetMoneyOnDestroy::onSentMoney.Add(this, [this](int m) { events.push_back("money " + std::to_string(m)); });
+        GetMoneyOnDestroy::onSentMoney.Add(this,
+                                           [this](int m) { events.push_back("money " + std::to_string(m)); });
         GetMoneyOnDestroy::onGotDestroyed.Add(this, [this] { events.push_back("kill"); });
     }
     void TearDown() override {

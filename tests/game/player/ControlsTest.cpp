@@ -25,9 +25,9 @@ protected:
 
 TEST_F(ControlsTest, MapHoldsTheTwentyActionsInOrder) {
     const std::vector<std::string> expected = {
-        "Horizontal", "Vertical", "DeltaCam", "Run",  "Jump", "Shoot", "Aim",   "Reload", "Drop",  "DeltaCamX",
-        "DeltaCamY",  "Crouch",   "Gun1",     "Gun2", "Gun3", "Buy",   "Pause", "DeltaCamNoMobile", "VRMovement",
-        "VRGrab"};
+        "Horizontal", "Vertical",         "DeltaCam",   "Run",    "Jump", "Shoot", "Aim",  "Reload",
+        "Drop",       "DeltaCamX",        "DeltaCamY",  "Crouch", "Gun1", "Gun2",  "Gun3", "Buy",
+        "Pause",      "DeltaCamNoMobile", "VRMovement", "VRGrab"};
     std::vector<std::string> names;
     for (engine::InputAction* action : controls.GetEnumerator()) names.push_back(action->name());
     EXPECT_EQ(names, expected);
@@ -52,7 +52,8 @@ TEST_P(MovementKeys, CompositesYieldScaledAxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MovementKeys,
-                         ::testing::Values(KeysCase{"none", {}, 0.0f, 0.0f}, KeysCase{"d", {Key::D}, 1.5f, 0.0f},
+                         ::testing::Values(KeysCase{"none", {}, 0.0f, 0.0f},
+                                           KeysCase{"d", {Key::D}, 1.5f, 0.0f},
                                            KeysCase{"aAndD", {Key::A, Key::D}, 0.0f, 0.0f},
                                            KeysCase{"wa", {Key::W, Key::A}, -1.5f, 1.5f},
                                            KeysCase{"s", {Key::S}, 0.0f, -1.5f}),
@@ -64,8 +65,9 @@ TEST_F(ControlsTest, GamepadSticksAreScaledBindingFirstThenAction) {
     backend.SetControl(pad, "rightStick", Vector2(1.0f, 0.0f));
     Frame();
     EXPECT_FLOAT_EQ(Player().Horizontal().ReadValue<float>(), -1.5f);
-    EXPECT_EQ(Player().DeltaCamNoMobile().ReadValue<Vector2>(), Vector2(4.5f, 0.0f));  // x 3 on the binding, x 1.5 on the action
-    EXPECT_FLOAT_EQ(Player().DeltaCamX().ReadValue<float>(), 1.0f);                     // unscaled
+    EXPECT_EQ(Player().DeltaCamNoMobile().ReadValue<Vector2>(),
+              Vector2(4.5f, 0.0f));  // x 3 on the binding, x 1.5 on the action
+    EXPECT_FLOAT_EQ(Player().DeltaCamX().ReadValue<float>(), 1.0f);  // unscaled
 }
 
 TEST_F(ControlsTest, MouseDeltaReadsOnePointFiveTimes) {
@@ -101,7 +103,9 @@ TEST_F(ControlsTest, LayoutLettersMoveWhilePhysicalKeysStay) {
 struct PhaseRecorder : IPlayerActions {
     std::vector<std::string> log;
     void Note(const char* action, const CallbackContext& c) {
-        log.push_back(std::string(action) + (c.started() ? " started" : c.performed() ? " performed" : " canceled"));
+        log.push_back(std::string(action) + (c.started()     ? " started"
+                                             : c.performed() ? " performed"
+                                                             : " canceled"));
     }
     void OnHorizontal(const CallbackContext&) override {}
     void OnVertical(const CallbackContext&) override {}
@@ -144,11 +148,11 @@ TEST_P(BuyHold, PerformsOnlyAfterTheHoldTime) {
 }
 
 // 0.4 s of hold is 24 frames at 1/60 s.
-INSTANTIATE_TEST_SUITE_P(
-    Table, BuyHold,
-    ::testing::Values(HoldCase{"short", 10, {"Buy started", "Buy canceled"}},
-                      HoldCase{"long", 40, {"Buy started", "Buy performed", "Buy canceled"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BuyHold,
+                         ::testing::Values(HoldCase{"short", 10, {"Buy started", "Buy canceled"}},
+                                           HoldCase{
+                                               "long", 40, {"Buy started", "Buy performed", "Buy canceled"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, CallbackReceiversRegisterOnceAndUnregisterCleanly) {
     PhaseRecorder recorder;

@@ -219,7 +219,8 @@ TEST_F(InputManagerTest, WithoutAHeadsetStartUpWarnsAndStaysFlat) {
     Frames(3);
     EXPECT_FALSE(manager->isUsingVR());
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "Initializing XR..."));
-    EXPECT_TRUE(log.Has(LogLevel::WARNING, "Initializing XR Failed. Check Editor or Player log for details."));
+    EXPECT_TRUE(
+        log.Has(LogLevel::WARNING, "Initializing XR Failed. Check Editor or Player log for details."));
     EXPECT_FALSE(log.Has(LogLevel::WARNING, "Starting XR..."));
 }
 
@@ -244,7 +245,8 @@ TEST_F(InputManagerTest, HeadsetSwitchesAxesToTheHandAndDropsWhileTheGripIsOpen)
     EXPECT_EQ(Seen(), (std::vector<std::string>{"drop ", "drop "}));
     backend.SetControl(right, "gripPressed", 1.0f);
     Frames(2);
-    EXPECT_EQ(Seen(), (std::vector<std::string>{"drop ", ""}));  // the frame's reset reads the grip after readers
+    EXPECT_EQ(Seen(),
+              (std::vector<std::string>{"drop ", ""}));  // the frame's reset reads the grip after readers
 }
 
 }  // namespace

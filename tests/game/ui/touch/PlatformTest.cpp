@@ -117,7 +117,8 @@ TEST_P(PlatformVariants, PresentationFollowsTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformVariants,
-                         ::testing::Values(PlatformCase{"Desktop", false, false}, PlatformCase{"PhoneMode", true, true}),
+                         ::testing::Values(PlatformCase{"Desktop", false, false},
+                                           PlatformCase{"PhoneMode", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlatformKind, ARealTouchOnAnEarlierScreenMakesLaterScreensPhone) {
