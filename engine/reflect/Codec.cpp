@@ -86,13 +86,13 @@ bool CheckCall(const Json& json, const ArgKind* eventKind, CheckContext& context
     const std::string full(call.method);
     const ArgKind kind = call.Kind();
     if (call.dynamic) {
-        CheckContext::Scope at(context, "dynamic");
-        if (!eventKind) return context.Fail("this event has no argument to pass on");
-        if (*eventKind != kind)
-            return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) +
-                                " argument, the event passes " + ArgKindName(*eventKind));
-    }
-    if (call.dynamic) {
+        {
+            CheckContext::Scope at(context, "dynamic");
+            if (!eventKind) return context.Fail("this event has no argument to pass on");
+            if (*eventKind != kind)
+                return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) +
+                                    " argument, the event passes " + ArgKindName(*eventKind));
+        }
         if (call.argument) {
             CheckContext::Scope at(context, "arg");
             return context.Fail("a dynamic call takes no fixed argument");
