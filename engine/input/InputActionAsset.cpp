@@ -20,8 +20,8 @@ std::string Lower(std::string_view text) {
 
 using Scope = JsonReader::Scope;
 
-/// Reads an optional string field; a present field of another type is an error. Null counts
-/// as absent, as the asset's writer leaves unused fields null.
+/// Reads an optional string field; a present field of another type is an error, null counts
+/// as absent.
 bool ReadString(JsonReader& reader, const Json& object, const char* key, std::string& out,
                 bool required = false) {
     const auto it = object.find(key);
