@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ResourcePath.h"
+#include "engine/reflect/JsonReader.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -14,10 +15,18 @@ namespace engine {
 namespace {
 
 Result<std::string> ReadResource(std::string_view path) {
+    // Faults of the file as a whole read as its JSON faults do, at "/".
+    JsonReader reader{std::string(path)};
     auto file = ResolveResource("", path);
-    if (!file) return Error{file.ErrorText()};
+    if (!file) {
+        reader.Fail(file.ErrorText());
+        return reader.ToError();
+    }
     std::ifstream in(file.Value(), std::ios::binary);
-    if (!in) return Error{std::string(path) + ": cannot be read (" + file.Value().string() + ")"};
+    if (!in) {
+        reader.Fail("cannot be read (" + file.Value().string() + ")");
+        return reader.ToError();
+    }
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

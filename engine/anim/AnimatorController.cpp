@@ -6,144 +6,151 @@
 
 namespace engine {
 
-using animjson::Join;
-using animjson::Json;
+using Scope = JsonReader::Scope;
 
 // Builds a controller from its JSON, one section at a time; the controller is handed out
 // only when every section passed, so a bad file never yields half a controller.
 class AnimatorControllerReader {
 public:
     AnimatorControllerReader(std::string_view fileName, const AnimationClipLoader& loadClip)
-        : reader(fileName), loadClip(loadClip) {}
+        : reader(std::string(fileName)), loadClip(loadClip) {}
 
     Result<std::shared_ptr<const AnimatorController>> Read(std::string_view text) {
-        auto json = reader.Parse(text);
-        if (!json) return Error{json.ErrorText()};
-        const Json& root = json.Value();
-        HORDA_ANIM_TRY(reader.Object(root, "", {"parameters", "layers"}));
-        HORDA_ANIM_TRY(ReadParameters(root));
-        if (!root.contains("layers")) return reader.Fail("/layers", "missing");
-        const Json& layers = root["layers"];
-        HORDA_ANIM_TRY(reader.Array(layers, "/layers"));
-        if (layers.empty()) return reader.Fail("/layers", "a controller needs one layer");
-        if (layers.size() > 1) return reader.Fail("/layers/1", "only one layer is supported");
-        HORDA_ANIM_TRY(ReadLayer(layers[0], "/layers/0"));
+        Json root;
+        if (!reader.Parse(text, root, JsonComments::REFUSED) || !ReadRoot(root)) return reader.ToError();
         BindTargets();
         return std::shared_ptr<const AnimatorController>(std::move(controller));
     }
 
 private:
-    Status ReadParameters(const Json& root) {
-        if (!root.contains("parameters")) return {};
-        const Json& list = root["parameters"];
-        HORDA_ANIM_TRY(reader.Array(list, "/parameters"));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string path = Join("/parameters", i);
-            const Json& p = list[i];
-            HORDA_ANIM_TRY(reader.Object(p, path, {"name", "type", "default"}));
-            AnimatorParameter param;
-            HORDA_ANIM_TRY(reader.Name(p, "name", path, param.name));
-            std::string type;
-            HORDA_ANIM_TRY(reader.Name(p, "type", path, type));
-            if (type == "Float") {
-                param.type = AnimatorParameterType::FLOAT;
-                HORDA_ANIM_TRY(reader.Number(p, "default", path, param.defaultFloat));
-            } else if (type == "Int") {
-                param.type = AnimatorParameterType::INT;
-                if (p.contains("default")) {
-                    if (!p["default"].is_number_integer())
-                        return reader.Fail(Join(path, "default"), "expected an integer");
-                    param.defaultInt = p["default"].get<int>();
-                }
-            } else if (type == "Bool") {
-                param.type = AnimatorParameterType::BOOL;
-                HORDA_ANIM_TRY(reader.Bool(p, "default", path, param.defaultBool));
-            } else if (type == "Trigger") {
-                param.type = AnimatorParameterType::TRIGGER;
-                if (p.contains("default"))
-                    return reader.Fail(Join(path, "default"), "a trigger always starts cleared");
-            } else {
-                return reader.Fail(Join(path, "type"), "expected Float, Int, Bool or Trigger");
-            }
-            const int index = static_cast<int>(controller->parameterList.size());
-            if (!controller->parameterIndex.emplace(param.name, index).second)
-                return reader.Fail(Join(path, "name"), "parameter \"" + param.name + "\" is declared twice");
-            controller->parameterList.push_back(std::move(param));
-        }
-        return {};
+    bool ReadRoot(const Json& root) {
+        if (!reader.Object(root, {"parameters", "layers"}) || !ReadParameters(root)) return false;
+        if (!root.contains("layers")) return reader.FailAt("layers", "missing");
+        Scope at(reader, "layers");
+        const Json& layers = root["layers"];
+        if (!reader.Array(layers)) return false;
+        if (layers.empty()) return reader.Fail("a controller needs one layer");
+        if (layers.size() > 1) return reader.FailAt(1, "only one layer is supported");
+        Scope first(reader, std::size_t{0});
+        return ReadLayer(layers[0]);
     }
 
-    Status ReadLayer(const Json& layer, const std::string& path) {
-        HORDA_ANIM_TRY(reader.Object(layer, path, {"name", "defaultState", "states", "anyStateTransitions"}));
-        std::string ignoredName;
-        HORDA_ANIM_TRY(reader.String(layer, "name", path, ignoredName));
-        const std::string statesPath = Join(path, "states");
-        if (!layer.contains("states")) return reader.Fail(statesPath, "missing");
-        const Json& states = layer["states"];
-        HORDA_ANIM_TRY(reader.Array(states, statesPath));
-        if (states.empty()) return reader.Fail(statesPath, "a layer needs at least one state");
-
-        // Names first, so transitions may lead to states listed after them.
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            const std::string statePath = Join(statesPath, i);
-            HORDA_ANIM_TRY(
-                reader.Object(states[i], statePath, {"name", "clip", "speed", "loop", "transitions"}));
-            AnimatorState state;
-            HORDA_ANIM_TRY(reader.Name(states[i], "name", statePath, state.name));
-            if (!controller->stateIndex.emplace(state.name, static_cast<int>(i)).second)
-                return reader.Fail(Join(statePath, "name"), "state \"" + state.name + "\" is declared twice");
-            controller->stateList.push_back(std::move(state));
+    bool ReadParameters(const Json& root) {
+        if (!root.contains("parameters")) return true;
+        Scope at(reader, "parameters");
+        const Json& list = root["parameters"];
+        if (!reader.Array(list)) return false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Scope element(reader, i);
+            if (!ReadParameter(list[i])) return false;
         }
-        for (std::size_t i = 0; i < states.size(); ++i)
-            HORDA_ANIM_TRY(ReadState(states[i], Join(statesPath, i), controller->stateList[i]));
+        return true;
+    }
 
+    bool ReadParameter(const Json& p) {
+        if (!reader.Object(p, {"name", "type", "default"})) return false;
+        AnimatorParameter param;
+        std::string type;
+        if (!reader.Name(p, "name", param.name) || !reader.Name(p, "type", type)) return false;
+        if (type == "Float") {
+            param.type = AnimatorParameterType::FLOAT;
+            if (!reader.Number(p, "default", param.defaultFloat)) return false;
+        } else if (type == "Int") {
+            param.type = AnimatorParameterType::INT;
+            if (!reader.Integer(p, "default", param.defaultInt)) return false;
+        } else if (type == "Bool") {
+            param.type = AnimatorParameterType::BOOL;
+            if (!reader.Bool(p, "default", param.defaultBool)) return false;
+        } else if (type == "Trigger") {
+            param.type = AnimatorParameterType::TRIGGER;
+            if (p.contains("default")) return reader.FailAt("default", "a trigger always starts cleared");
+        } else {
+            return reader.FailAt("type", "expected Float, Int, Bool or Trigger");
+        }
+        const int index = static_cast<int>(controller->parameterList.size());
+        if (!controller->parameterIndex.emplace(param.name, index).second)
+            return reader.FailAt("name", "parameter \"" + param.name + "\" is declared twice");
+        controller->parameterList.push_back(std::move(param));
+        return true;
+    }
+
+    bool ReadLayer(const Json& layer) {
+        if (!reader.Object(layer, {"name", "defaultState", "states", "anyStateTransitions"})) return false;
+        std::string ignoredName;
+        if (!reader.String(layer, "name", ignoredName)) return false;
+        if (!layer.contains("states")) return reader.FailAt("states", "missing");
+        {
+            Scope at(reader, "states");
+            const Json& states = layer["states"];
+            if (!reader.Array(states)) return false;
+            if (states.empty()) return reader.Fail("a layer needs at least one state");
+
+            // Names first, so transitions may lead to states listed after them.
+            for (std::size_t i = 0; i < states.size(); ++i) {
+                Scope element(reader, i);
+                if (!reader.Object(states[i], {"name", "clip", "speed", "loop", "transitions"})) return false;
+                AnimatorState state;
+                if (!reader.Name(states[i], "name", state.name)) return false;
+                if (!controller->stateIndex.emplace(state.name, static_cast<int>(i)).second)
+                    return reader.FailAt("name", "state \"" + state.name + "\" is declared twice");
+                controller->stateList.push_back(std::move(state));
+            }
+            for (std::size_t i = 0; i < states.size(); ++i) {
+                Scope element(reader, i);
+                if (!ReadState(states[i], controller->stateList[i])) return false;
+            }
+        }
         if (layer.contains("defaultState")) {
             std::string name;
-            HORDA_ANIM_TRY(reader.Name(layer, "defaultState", path, name));
+            if (!reader.Name(layer, "defaultState", name)) return false;
             controller->defaultStateIndex = controller->FindState(name);
             if (controller->defaultStateIndex < 0)
-                return reader.Fail(Join(path, "defaultState"), "no state named \"" + name + "\"");
+                return reader.FailAt("defaultState", "no state named \"" + name + "\"");
         }
-        if (layer.contains("anyStateTransitions"))
-            HORDA_ANIM_TRY(ReadTransitions(layer["anyStateTransitions"], Join(path, "anyStateTransitions"),
-                                           true, controller->anyTransitions));
-        return {};
+        if (layer.contains("anyStateTransitions")) {
+            Scope at(reader, "anyStateTransitions");
+            if (!ReadTransitions(layer["anyStateTransitions"], true, controller->anyTransitions))
+                return false;
+        }
+        return true;
     }
 
-    Status ReadState(const Json& value, const std::string& path, AnimatorState& state) {
-        HORDA_ANIM_TRY(reader.Number(value, "speed", path, state.speed));
-        if (!std::isfinite(state.speed)) return reader.Fail(Join(path, "speed"), "must be a finite number");
+    bool ReadState(const Json& value, AnimatorState& state) {
+        if (!reader.Number(value, "speed", state.speed)) return false;
+        if (!std::isfinite(state.speed)) return reader.FailAt("speed", "must be a finite number");
         if (value.contains("clip")) {
-            HORDA_ANIM_TRY(ReadStateClip(value["clip"], Join(path, "clip"), state));
+            Scope at(reader, "clip");
+            if (!ReadStateClip(value["clip"], state)) return false;
             state.loop = controller->clipList[state.clip].clip->loop;
         }
-        HORDA_ANIM_TRY(reader.Bool(value, "loop", path, state.loop));
-        if (value.contains("transitions"))
-            HORDA_ANIM_TRY(
-                ReadTransitions(value["transitions"], Join(path, "transitions"), false, state.transitions));
-        return {};
+        if (!reader.Bool(value, "loop", state.loop)) return false;
+        if (value.contains("transitions")) {
+            Scope at(reader, "transitions");
+            if (!ReadTransitions(value["transitions"], false, state.transitions)) return false;
+        }
+        return true;
     }
 
-    Status ReadStateClip(const Json& value, const std::string& path, AnimatorState& state) {
+    bool ReadStateClip(const Json& value, AnimatorState& state) {
         if (value.is_object()) {
-            auto clip = reader.Clip(value, path);
-            if (!clip) return Error{clip.ErrorText()};
-            state.clip = AddClip(std::move(clip).Value());
-            return {};
+            auto clip = animjson::ReadClip(reader, value);
+            if (!clip) return false;
+            state.clip = AddClip(std::move(clip));
+            return true;
         }
-        if (!value.is_string()) return reader.Fail(path, "expected a clip path or an inline clip");
+        if (!value.is_string()) return reader.Fail("expected a clip path or an inline clip");
         const std::string name = value.get<std::string>();
-        if (name.empty()) return reader.Fail(path, "must not be empty");
+        if (name.empty()) return reader.Fail("must not be empty");
         for (std::size_t i = 0; i < clipPaths.size(); ++i)
             if (clipPaths[i] == name) {
                 state.clip = static_cast<int>(i);
-                return {};
+                return true;
             }
-        if (!loadClip) return reader.Fail(path, "no loader for clip \"" + name + "\"");
+        if (!loadClip) return reader.Fail("no loader for clip \"" + name + "\"");
         auto clip = loadClip(name);
-        if (!clip) return reader.Fail(path, clip.ErrorText());
+        if (!clip) return reader.Fail(clip.ErrorText());
         state.clip = AddClip(std::move(clip).Value(), name);
-        return {};
+        return true;
     }
 
     int AddClip(std::shared_ptr<const AnimationClip> clip, std::string path = {}) {
@@ -152,67 +159,64 @@ private:
         return static_cast<int>(controller->clipList.size()) - 1;
     }
 
-    Status ReadTransitions(const Json& list, const std::string& path, bool fromAnyState,
-                           std::vector<AnimatorTransition>& out) {
-        HORDA_ANIM_TRY(reader.Array(list, path));
+    bool ReadTransitions(const Json& list, bool fromAnyState, std::vector<AnimatorTransition>& out) {
+        if (!reader.Array(list)) return false;
         for (std::size_t i = 0; i < list.size(); ++i) {
+            Scope element(reader, i);
             AnimatorTransition transition;
-            HORDA_ANIM_TRY(ReadTransition(list[i], Join(path, i), fromAnyState, transition));
+            if (!ReadTransition(list[i], fromAnyState, transition)) return false;
             out.push_back(std::move(transition));
         }
-        return {};
+        return true;
     }
 
-    Status ReadTransition(const Json& value, const std::string& path, bool fromAnyState,
-                          AnimatorTransition& out) {
-        if (fromAnyState)
-            HORDA_ANIM_TRY(reader.Object(value, path,
-                                         {"to", "conditions", "hasExitTime", "exitTime", "duration",
-                                          "fixedDuration", "offset", "canTransitionToSelf"}));
-        else
-            HORDA_ANIM_TRY(reader.Object(
-                value, path,
-                {"to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset"}));
+    bool ReadTransition(const Json& value, bool fromAnyState, AnimatorTransition& out) {
+        const bool keysOk =
+            fromAnyState ? reader.Object(value, {"to", "conditions", "hasExitTime", "exitTime", "duration",
+                                                 "fixedDuration", "offset", "canTransitionToSelf"})
+                         : reader.Object(value, {"to", "conditions", "hasExitTime", "exitTime", "duration",
+                                                 "fixedDuration", "offset"});
+        if (!keysOk) return false;
         std::string to;
-        HORDA_ANIM_TRY(reader.Name(value, "to", path, to));
+        if (!reader.Name(value, "to", to)) return false;
         out.destination = controller->FindState(to);
-        if (out.destination < 0) return reader.Fail(Join(path, "to"), "no state named \"" + to + "\"");
-        HORDA_ANIM_TRY(reader.Bool(value, "hasExitTime", path, out.hasExitTime));
-        HORDA_ANIM_TRY(reader.Number(value, "exitTime", path, out.exitTime));
-        HORDA_ANIM_TRY(reader.Number(value, "duration", path, out.duration));
-        HORDA_ANIM_TRY(reader.Bool(value, "fixedDuration", path, out.fixedDuration));
-        HORDA_ANIM_TRY(reader.Number(value, "offset", path, out.offset));
-        HORDA_ANIM_TRY(reader.Bool(value, "canTransitionToSelf", path, out.canTransitionToSelf));
-        if (out.exitTime < 0.0f) return reader.Fail(Join(path, "exitTime"), "must be 0 or more");
-        if (out.duration < 0.0f) return reader.Fail(Join(path, "duration"), "must be 0 or more");
-        if (out.offset < 0.0f || out.offset > 1.0f)
-            return reader.Fail(Join(path, "offset"), "must lie within 0 to 1");
+        if (out.destination < 0) return reader.FailAt("to", "no state named \"" + to + "\"");
+        if (!reader.Bool(value, "hasExitTime", out.hasExitTime) ||
+            !reader.Number(value, "exitTime", out.exitTime) ||
+            !reader.Number(value, "duration", out.duration) ||
+            !reader.Bool(value, "fixedDuration", out.fixedDuration) ||
+            !reader.Number(value, "offset", out.offset) ||
+            !reader.Bool(value, "canTransitionToSelf", out.canTransitionToSelf))
+            return false;
+        if (out.exitTime < 0.0f) return reader.FailAt("exitTime", "must be 0 or more");
+        if (out.duration < 0.0f) return reader.FailAt("duration", "must be 0 or more");
+        if (out.offset < 0.0f || out.offset > 1.0f) return reader.FailAt("offset", "must lie within 0 to 1");
 
         if (value.contains("conditions")) {
-            const std::string listPath = Join(path, "conditions");
+            Scope at(reader, "conditions");
             const Json& list = value["conditions"];
-            HORDA_ANIM_TRY(reader.Array(list, listPath));
+            if (!reader.Array(list)) return false;
             for (std::size_t i = 0; i < list.size(); ++i) {
+                Scope element(reader, i);
                 AnimatorCondition condition;
-                HORDA_ANIM_TRY(ReadCondition(list[i], Join(listPath, i), condition));
+                if (!ReadCondition(list[i], condition)) return false;
                 out.conditions.push_back(condition);
             }
         }
         if (out.conditions.empty() && !out.hasExitTime)
-            return reader.Fail(path, "a transition needs a condition or an exit time");
-        return {};
+            return reader.Fail("a transition needs a condition or an exit time");
+        return true;
     }
 
-    Status ReadCondition(const Json& value, const std::string& path, AnimatorCondition& out) {
-        HORDA_ANIM_TRY(reader.Object(value, path, {"parameter", "mode", "threshold"}));
+    bool ReadCondition(const Json& value, AnimatorCondition& out) {
+        if (!reader.Object(value, {"parameter", "mode", "threshold"})) return false;
         std::string name;
         std::string mode;
-        HORDA_ANIM_TRY(reader.Name(value, "parameter", path, name));
-        HORDA_ANIM_TRY(reader.Name(value, "mode", path, mode));
-        HORDA_ANIM_TRY(reader.Number(value, "threshold", path, out.threshold));
+        if (!reader.Name(value, "parameter", name) || !reader.Name(value, "mode", mode) ||
+            !reader.Number(value, "threshold", out.threshold))
+            return false;
         out.parameter = controller->FindParameter(name);
-        if (out.parameter < 0)
-            return reader.Fail(Join(path, "parameter"), "no parameter named \"" + name + "\"");
+        if (out.parameter < 0) return reader.FailAt("parameter", "no parameter named \"" + name + "\"");
         const AnimatorParameterType type = controller->parameterList[out.parameter].type;
         const bool flag = type == AnimatorParameterType::BOOL || type == AnimatorParameterType::TRIGGER;
 
@@ -232,13 +236,12 @@ private:
         for (const ModeName& m : MODES) {
             if (m.name != mode) continue;
             if (m.forFlags != flag)
-                return reader.Fail(Join(path, "mode"),
-                                   mode + (flag ? " cannot test a bool or trigger parameter"
-                                                : " cannot test a float or int parameter"));
+                return reader.FailAt("mode", mode + (flag ? " cannot test a bool or trigger parameter"
+                                                          : " cannot test a float or int parameter"));
             out.mode = m.mode;
-            return {};
+            return true;
         }
-        return reader.Fail(Join(path, "mode"), "expected If, IfNot, Greater, Less, Equals or NotEqual");
+        return reader.FailAt("mode", "expected If, IfNot, Greater, Less, Equals or NotEqual");
     }
 
     void BindTargets() {
@@ -256,7 +259,7 @@ private:
         }
     }
 
-    animjson::Reader reader;
+    JsonReader reader;
     const AnimationClipLoader& loadClip;
     std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>();
     std::vector<std::string> clipPaths;  // per clip binding; "" for inline clips

@@ -5,12 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonReader.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -19,29 +18,63 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-/// Reads an optional string field; a present field of another type is an error.
-Status ReadString(const Json& object, const char* key, const std::string& where, std::string& out,
-                  bool required = false) {
+using Scope = JsonReader::Scope;
+
+/// Reads an optional string field; a present field of another type is an error, null counts
+/// as absent.
+bool ReadString(JsonReader& reader, const Json& object, const char* key, std::string& out,
+                bool required = false) {
     const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        if (required) return Error{where + "." + key + ": missing"};
-        return {};
-    }
-    if (!it->is_string()) return Error{where + "." + key + ": expected a string"};
-    out = it->get<std::string>();
-    if (required && out.empty()) return Error{where + "." + key + ": must not be empty"};
-    return {};
+    if (it == object.end() || it->is_null()) return !required || reader.FailAt(key, "missing");
+    return required ? reader.Name(object, key, out) : reader.String(object, key, out);
 }
 
-Status ReadBool(const Json& object, const char* key, const std::string& where, bool& out) {
+bool ReadBool(JsonReader& reader, const Json& object, const char* key, bool& out) {
     const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return {};
-    if (!it->is_boolean()) return Error{where + "." + key + ": expected true or false"};
-    out = it->get<bool>();
-    return {};
+    if (it == object.end() || it->is_null()) return true;
+    return reader.Bool(object, key, out);
 }
 
 }  // namespace
+
+bool InputActionAsset::ReadActions(JsonReader& reader, const Json& list, InputActionMap& map) {
+    for (std::size_t ai = 0; ai < list.size(); ++ai) {
+        Scope element(reader, ai);
+        const Json& ja = list[ai];
+        if (!ja.is_object()) return reader.Fail("expected an object");
+        auto action = std::make_unique<InputAction>();
+        action->map = &map;
+        std::string type;
+        if (!ReadString(reader, ja, "name", action->actionName, true) ||
+            !ReadString(reader, ja, "id", action->actionId) || !ReadString(reader, ja, "type", type, true) ||
+            !ReadString(reader, ja, "expectedControlType", action->controlType) ||
+            !ReadString(reader, ja, "processors", action->processorText) ||
+            !ReadString(reader, ja, "interactions", action->interactionText) ||
+            !ReadBool(reader, ja, "initialStateCheck", action->initialCheck))
+            return false;
+        if (map.FindAction(action->actionName))
+            return reader.FailAt("name", "a second action \"" + action->actionName + "\"");
+        if (type == "Button")
+            action->actionType = InputActionType::BUTTON;
+        else if (type == "Value")
+            action->actionType = InputActionType::VALUE;
+        else
+            return reader.FailAt("type", "expected \"Button\" or \"Value\", not \"" + type + "\"");
+        const std::string& ct = action->controlType;
+        if (!ct.empty() && ct != "Button" && ct != "Axis" && ct != "Vector2")
+            return reader.FailAt("expectedControlType",
+                                 "expected \"Button\", \"Axis\" or \"Vector2\", not \"" + ct + "\"");
+        action->vectorValue = ct == "Vector2";
+        auto processors = InputProcessor::ParseList(action->processorText);
+        if (!processors) return reader.FailAt("processors", processors.ErrorText());
+        action->processorList = std::move(processors).Value();
+        auto interaction = InputInteraction::Parse(action->interactionText);
+        if (!interaction) return reader.FailAt("interactions", interaction.ErrorText());
+        action->interaction = interaction.Value();
+        map.actionList.push_back(std::move(action));
+    }
+    return true;
+}
 
 bool InputBinding::Matches(const InputBinding& m) const {
     if (!m.path.empty() && Lower(m.path) != Lower(path)) return false;
@@ -62,149 +95,125 @@ bool InputBinding::Matches(const InputBinding& m) const {
 }
 
 Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(std::string_view text) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return Error{"input actions: the text is not valid JSON"};
-    if (!doc.is_object()) return Error{"input actions: the document must be an object"};
-
+    JsonReader reader("input actions");
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
-    if (Status s = ReadString(doc, "name", "input actions", asset->assetName); !s)
-        return Error{s.ErrorText()};
-
-    const auto maps = doc.find("maps");
-    if (maps == doc.end() || !maps->is_array()) return Error{"input actions.maps: expected an array"};
-    for (std::size_t mi = 0; mi < maps->size(); ++mi) {
-        const Json& jm = (*maps)[mi];
-        const std::string where = "input actions.maps[" + std::to_string(mi) + "]";
-        if (!jm.is_object()) return Error{where + ": expected an object"};
-        std::unique_ptr<InputActionMap> map(new InputActionMap());
-        map->owner = asset.get();
-        if (Status s = ReadString(jm, "name", where, map->mapName, true); !s) return Error{s.ErrorText()};
-        if (Status s = ReadString(jm, "id", where, map->mapId); !s) return Error{s.ErrorText()};
-        if (asset->FindActionMap(map->mapName))
-            return Error{where + ".name: a second map \"" + map->mapName + "\""};
-
-        const auto actions = jm.find("actions");
-        if (actions == jm.end() || !actions->is_array()) return Error{where + ".actions: expected an array"};
-        for (std::size_t ai = 0; ai < actions->size(); ++ai) {
-            const Json& ja = (*actions)[ai];
-            const std::string at = where + ".actions[" + std::to_string(ai) + "]";
-            if (!ja.is_object()) return Error{at + ": expected an object"};
-            auto action = std::make_unique<InputAction>();
-            action->map = map.get();
-            std::string type;
-            for (Status s :
-                 {ReadString(ja, "name", at, action->actionName, true),
-                  ReadString(ja, "id", at, action->actionId), ReadString(ja, "type", at, type, true),
-                  ReadString(ja, "expectedControlType", at, action->controlType),
-                  ReadString(ja, "processors", at, action->processorText),
-                  ReadString(ja, "interactions", at, action->interactionText),
-                  ReadBool(ja, "initialStateCheck", at, action->initialCheck)})
-                if (!s) return Error{s.ErrorText()};
-            if (map->FindAction(action->actionName))
-                return Error{at + ".name: a second action \"" + action->actionName + "\""};
-            if (type == "Button")
-                action->actionType = InputActionType::BUTTON;
-            else if (type == "Value")
-                action->actionType = InputActionType::VALUE;
-            else
-                return Error{at + ".type: expected \"Button\" or \"Value\", not \"" + type + "\""};
-            const std::string& ct = action->controlType;
-            if (!ct.empty() && ct != "Button" && ct != "Axis" && ct != "Vector2")
-                return Error{at +
-                             ".expectedControlType: expected \"Button\", \"Axis\" or \"Vector2\", not \"" +
-                             ct + "\""};
-            action->vectorValue = ct == "Vector2";
-            auto processors = InputProcessor::ParseList(action->processorText);
-            if (!processors) return Error{at + ".processors: " + processors.ErrorText()};
-            action->processorList = std::move(processors).Value();
-            auto interaction = InputInteraction::Parse(action->interactionText);
-            if (!interaction) return Error{at + ".interactions: " + interaction.ErrorText()};
-            action->interaction = interaction.Value();
-            map->actionList.push_back(std::move(action));
-        }
-        map->groupsOfAction.resize(map->actionList.size());
-
-        const auto bindings = jm.find("bindings");
-        if (bindings != jm.end() && !bindings->is_array())
-            return Error{where + ".bindings: expected an array"};
-        const std::size_t bindingCount = bindings == jm.end() ? 0 : bindings->size();
-        int openComposite = -1;  // group index of the composite whose parts may follow
-        for (std::size_t bi = 0; bi < bindingCount; ++bi) {
-            const Json& jb = (*bindings)[bi];
-            const std::string at = where + ".bindings[" + std::to_string(bi) + "]";
-            if (!jb.is_object()) return Error{at + ": expected an object"};
-            InputBinding b;
-            for (Status s :
-                 {ReadString(jb, "name", at, b.name), ReadString(jb, "id", at, b.id),
-                  ReadString(jb, "path", at, b.path, true),
-                  ReadString(jb, "interactions", at, b.interactions),
-                  ReadString(jb, "processors", at, b.processors), ReadString(jb, "groups", at, b.groups),
-                  ReadString(jb, "action", at, b.action), ReadBool(jb, "isComposite", at, b.isComposite),
-                  ReadBool(jb, "isPartOfComposite", at, b.isPartOfComposite)})
-                if (!s) return Error{s.ErrorText()};
-            if (!b.interactions.empty())
-                return Error{at + ".interactions: interactions belong on the action, not on a binding"};
-            const int bindingIndex = static_cast<int>(map->bindingList.size());
-            map->bindingList.push_back(b);
-
-            InputAction* action = b.action.empty() ? nullptr : map->FindAction(b.action);
-            if (!b.action.empty() && !action)
-                return Error{at + ".action: no action \"" + b.action + "\" in the map"};
-            const int actionIndex =
-                action ? static_cast<int>(std::find_if(map->actionList.begin(), map->actionList.end(),
-                                                       [&](const auto& a) { return a.get() == action; }) -
-                                          map->actionList.begin())
-                       : -1;
-
-            if (b.isPartOfComposite) {
-                if (openComposite < 0) return Error{at + ": a composite part without a composite before it"};
-                InputActionMap::Group& g = map->groups[static_cast<std::size_t>(openComposite)];
-                const std::string side = Lower(b.name);
-                if (side != "negative" && side != "positive")
-                    return Error{at + ".name: a 1DAxis part is \"negative\" or \"positive\", not \"" +
-                                 b.name + "\""};
-                auto path = ControlPath::Parse(b.path);
-                if (!path) return Error{at + ".path: " + path.ErrorText()};
-                g.parts.push_back({bindingIndex, path.Value(), side == "negative" ? -1 : 1, {}});
-                continue;
-            }
-
-            InputActionMap::Group g;
-            g.action = actionIndex;
-            g.binding = bindingIndex;
-            auto processors = InputProcessor::ParseList(b.processors);
-            if (!processors) return Error{at + ".processors: " + processors.ErrorText()};
-            g.processors = std::move(processors).Value();
-            if (b.isComposite) {
-                if (b.path != "1DAxis") return Error{at + ".path: unsupported composite \"" + b.path + "\""};
-                g.composite = true;
-            } else {
-                auto path = ControlPath::Parse(b.path);
-                if (!path) return Error{at + ".path: " + path.ErrorText()};
-                g.parts.push_back({bindingIndex, path.Value(), 0, {}});
-            }
-            openComposite = b.isComposite ? static_cast<int>(map->groups.size()) : -1;
-            if (actionIndex >= 0)
-                map->groupsOfAction[static_cast<std::size_t>(actionIndex)].push_back(
-                    static_cast<int>(map->groups.size()));
-            map->groups.push_back(std::move(g));
-        }
-        asset->maps.push_back(std::move(map));
-    }
-
-    const auto schemes = doc.find("controlSchemes");
-    if (schemes != doc.end() && !schemes->is_null()) {
-        if (!schemes->is_array()) return Error{"input actions.controlSchemes: expected an array"};
-        for (std::size_t i = 0; i < schemes->size(); ++i) {
-            const std::string at = "input actions.controlSchemes[" + std::to_string(i) + "]";
-            if (!(*schemes)[i].is_object()) return Error{at + ": expected an object"};
-            std::string schemeName;
-            if (Status s = ReadString((*schemes)[i], "name", at, schemeName, true); !s)
-                return Error{s.ErrorText()};
-            asset->schemes.push_back(schemeName);
-        }
-    }
+    if (!asset->Read(reader, text)) return reader.ToError();
     return asset;
+}
+
+bool InputActionAsset::Read(JsonReader& reader, std::string_view text) {
+    Json doc;
+    if (!reader.Parse(text, doc, JsonComments::REFUSED)) return false;
+    if (!doc.is_object()) return reader.Fail("the document must be an object");
+    if (!ReadString(reader, doc, "name", assetName)) return false;
+
+    const auto mapList = doc.find("maps");
+    if (mapList == doc.end() || !mapList->is_array()) return reader.FailAt("maps", "expected an array");
+    {
+        Scope at(reader, "maps");
+        for (std::size_t mi = 0; mi < mapList->size(); ++mi) {
+            Scope element(reader, mi);
+            if (!ReadMap(reader, (*mapList)[mi])) return false;
+        }
+    }
+
+    const auto schemeList = doc.find("controlSchemes");
+    if (schemeList == doc.end() || schemeList->is_null()) return true;
+    Scope at(reader, "controlSchemes");
+    if (!reader.Array(*schemeList)) return false;
+    for (std::size_t i = 0; i < schemeList->size(); ++i) {
+        Scope element(reader, i);
+        if (!(*schemeList)[i].is_object()) return reader.Fail("expected an object");
+        std::string schemeName;
+        if (!ReadString(reader, (*schemeList)[i], "name", schemeName, true)) return false;
+        schemes.push_back(schemeName);
+    }
+    return true;
+}
+
+bool InputActionAsset::ReadMap(JsonReader& reader, const Json& jm) {
+    if (!jm.is_object()) return reader.Fail("expected an object");
+    std::unique_ptr<InputActionMap> map(new InputActionMap());
+    map->owner = this;
+    if (!ReadString(reader, jm, "name", map->mapName, true) || !ReadString(reader, jm, "id", map->mapId))
+        return false;
+    if (FindActionMap(map->mapName)) return reader.FailAt("name", "a second map \"" + map->mapName + "\"");
+
+    const auto actions = jm.find("actions");
+    if (actions == jm.end() || !actions->is_array()) return reader.FailAt("actions", "expected an array");
+    {
+        Scope at(reader, "actions");
+        if (!ReadActions(reader, *actions, *map)) return false;
+    }
+    map->groupsOfAction.resize(map->actionList.size());
+
+    const auto bindings = jm.find("bindings");
+    if (bindings != jm.end() && !bindings->is_array()) return reader.FailAt("bindings", "expected an array");
+    const std::size_t bindingCount = bindings == jm.end() ? 0 : bindings->size();
+    Scope at(reader, "bindings");
+    int openComposite = -1;  // group index of the composite whose parts may follow
+    for (std::size_t bi = 0; bi < bindingCount; ++bi) {
+        Scope element(reader, bi);
+        const Json& jb = (*bindings)[bi];
+        if (!jb.is_object()) return reader.Fail("expected an object");
+        InputBinding b;
+        if (!ReadString(reader, jb, "name", b.name) || !ReadString(reader, jb, "id", b.id) ||
+            !ReadString(reader, jb, "path", b.path, true) ||
+            !ReadString(reader, jb, "interactions", b.interactions) ||
+            !ReadString(reader, jb, "processors", b.processors) ||
+            !ReadString(reader, jb, "groups", b.groups) || !ReadString(reader, jb, "action", b.action) ||
+            !ReadBool(reader, jb, "isComposite", b.isComposite) ||
+            !ReadBool(reader, jb, "isPartOfComposite", b.isPartOfComposite))
+            return false;
+        if (!b.interactions.empty())
+            return reader.FailAt("interactions", "interactions belong on the action, not on a binding");
+        const int bindingIndex = static_cast<int>(map->bindingList.size());
+        map->bindingList.push_back(b);
+
+        InputAction* action = b.action.empty() ? nullptr : map->FindAction(b.action);
+        if (!b.action.empty() && !action)
+            return reader.FailAt("action", "no action \"" + b.action + "\" in the map");
+        const int actionIndex =
+            action ? static_cast<int>(std::find_if(map->actionList.begin(), map->actionList.end(),
+                                                   [&](const auto& a) { return a.get() == action; }) -
+                                      map->actionList.begin())
+                   : -1;
+
+        if (b.isPartOfComposite) {
+            if (openComposite < 0) return reader.Fail("a composite part without a composite before it");
+            InputActionMap::Group& g = map->groups[static_cast<std::size_t>(openComposite)];
+            const std::string side = Lower(b.name);
+            if (side != "negative" && side != "positive")
+                return reader.FailAt("name",
+                                     "a 1DAxis part is \"negative\" or \"positive\", not \"" + b.name + "\"");
+            auto path = ControlPath::Parse(b.path);
+            if (!path) return reader.FailAt("path", path.ErrorText());
+            g.parts.push_back({bindingIndex, path.Value(), side == "negative" ? -1 : 1, {}});
+            continue;
+        }
+
+        InputActionMap::Group g;
+        g.action = actionIndex;
+        g.binding = bindingIndex;
+        auto processors = InputProcessor::ParseList(b.processors);
+        if (!processors) return reader.FailAt("processors", processors.ErrorText());
+        g.processors = std::move(processors).Value();
+        if (b.isComposite) {
+            if (b.path != "1DAxis") return reader.FailAt("path", "unsupported composite \"" + b.path + "\"");
+            g.composite = true;
+        } else {
+            auto path = ControlPath::Parse(b.path);
+            if (!path) return reader.FailAt("path", path.ErrorText());
+            g.parts.push_back({bindingIndex, path.Value(), 0, {}});
+        }
+        openComposite = b.isComposite ? static_cast<int>(map->groups.size()) : -1;
+        if (actionIndex >= 0)
+            map->groupsOfAction[static_cast<std::size_t>(actionIndex)].push_back(
+                static_cast<int>(map->groups.size()));
+        map->groups.push_back(std::move(g));
+    }
+    maps.push_back(std::move(map));
+    return true;
 }
 
 InputActionAsset::~InputActionAsset() = default;

@@ -10,13 +10,16 @@
 
 #include "engine/core/Result.h"
 #include "engine/input/InputActionMap.h"
+#include "engine/reflect/Json.h"
 
 namespace engine {
+
+class JsonReader;
 
 /// A whole asset. Owned by whoever loaded it; its maps and actions live as long as it.
 class InputActionAsset {
 public:
-    /// Parses and checks the text; the error names the JSON path of the fault.
+    /// Parses and checks the text; the error reads "input actions: <JSON path>: <reason>".
     static Result<std::unique_ptr<InputActionAsset>> FromJson(std::string_view json);
 
     ~InputActionAsset();
@@ -60,6 +63,9 @@ public:
 
 private:
     InputActionAsset() = default;
+    bool Read(JsonReader& reader, std::string_view text);
+    bool ReadMap(JsonReader& reader, const Json& map);
+    static bool ReadActions(JsonReader& reader, const Json& list, InputActionMap& map);
 
     std::string assetName;
     std::vector<std::unique_ptr<InputActionMap>> maps;

@@ -1,5 +1,6 @@
 #include "engine/reflect/Codec.h"
 
+#include <optional>
 #include <string>
 
 namespace engine::detail {
@@ -27,18 +28,11 @@ bool CheckNumbers(const Json& value, CheckContext& context) {
 }
 
 /// "Type.Method" split at its last dot.
-struct MethodName {
-    std::string_view type;
-    std::string_view method;
-    bool builtInSetActive = false;
-};
-
-bool SplitMethod(std::string_view full, MethodName& out) {
+bool SplitMethod(std::string_view full, std::string_view& type, std::string_view& method) {
     const auto dot = full.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == full.size()) return false;
-    out.type = full.substr(0, dot);
-    out.method = full.substr(dot + 1);
-    out.builtInSetActive = out.type == "GameObject" && out.method == "SetActive";
+    type = full.substr(0, dot);
+    method = full.substr(dot + 1);
     return true;
 }
 
@@ -62,18 +56,15 @@ bool ArgumentFits(ArgKind kind, const Json& value) {
 
 /// The method a call names: among those of the name, the one taking what the call passes
 /// (the event's argument when dynamic, else the fixed "arg", or nothing), else the first.
-const MethodInfo* PickMethod(const TypeInfo& type, std::string_view name, const Json& call,
+const MethodInfo* PickMethod(const TypeInfo& type, std::string_view name, const EventCall& call,
                              const ArgKind* eventKind) {
     const std::vector<const MethodInfo*> all = type.FindMethods(name);
     if (all.empty()) return nullptr;
-    const Json* d = json::Find(call, "dynamic");
-    const bool dynamic = d && json::IsBool(*d) && json::GetBool(*d);
-    const Json* argument = json::Find(call, "arg");
-    const bool none = !argument || json::IsNull(*argument);
+    const bool none = !call.argument || json::IsNull(*call.argument);
     for (const MethodInfo* m : all) {
-        if (dynamic ? (eventKind ? m->arg == *eventKind : m->arg != ArgKind::NONE)
-                    : (none ? m->arg == ArgKind::NONE
-                            : m->arg != ArgKind::NONE && ArgumentFits(m->arg, *argument)))
+        if (call.dynamic ? (eventKind ? m->arg == *eventKind : m->arg != ArgKind::NONE)
+                         : (none ? m->arg == ArgKind::NONE
+                                 : m->arg != ArgKind::NONE && ArgumentFits(m->arg, *call.argument)))
             return m;
     }
     return all.front();
@@ -89,89 +80,42 @@ RefQuery ObjectArgumentQuery(const MethodInfo& method) {
     return query;
 }
 
-bool CheckCall(const Json& call, const ArgKind* eventKind, CheckContext& context) {
-    if (!json::IsObject(call))
-        return context.Fail(std::string("expected an object, got ") + json::KindName(call));
-    const bool keysOk = json::ForEachMember(call, [&](const std::string& key, const Json&) {
-        if (key == "target" || key == "method" || key == "arg" || key == "dynamic") return true;
-        CheckContext::Scope at(context, key);
-        return context.Fail("unknown key " + Quoted(key));
-    });
-    if (!keysOk) return false;
-
-    const Json* methodJson = json::Find(call, "method");
-    if (!methodJson) return context.Fail("missing \"method\"");
-    MethodName name;
-    const MethodInfo* method = nullptr;
-    const TypeInfo* type = nullptr;
-    {
-        CheckContext::Scope at(context, "method");
-        if (!json::IsString(*methodJson))
-            return context.Fail(std::string("expected a string, got ") + json::KindName(*methodJson));
-        const std::string_view full = json::GetStringView(*methodJson);
-        if (!SplitMethod(full, name))
-            return context.Fail("method " + Quoted(full) + " is not \"Type.Method\"");
-        if (!name.builtInSetActive) {
-            type = TypeRegistry::Get().Find(name.type);
-            if (type && type->Kind() == TypeKind::COMPONENT)
-                method = PickMethod(*type, name.method, call, eventKind);
-            if (!method) return context.Fail("unknown method " + Quoted(full));
-        }
-    }
-    const std::string full = std::string(json::GetStringView(*methodJson));
-    const ArgKind kind = method ? method->arg : ArgKind::BOOL;
-
-    const Json* target = json::Find(call, "target");
-    if (!target) return context.Fail("missing \"target\"");
-    {
-        CheckContext::Scope at(context, "target");
-        if (!json::IsString(*target))
-            return context.Fail(std::string("expected a string, got ") + json::KindName(*target));
-        RefQuery query;
-        query.object = json::GetStringView(*target);
-        query.wantsObject = name.builtInSetActive;
-        query.type = type;
-        if (!context.CheckReference(query)) return false;
-    }
-
-    const Json* argument = json::Find(call, "arg");
-    bool dynamic = false;
-    if (const Json* d = json::Find(call, "dynamic")) {
-        CheckContext::Scope at(context, "dynamic");
-        if (!json::IsBool(*d))
-            return context.Fail(std::string("expected a boolean, got ") + json::KindName(*d));
-        dynamic = json::GetBool(*d);
-        if (dynamic) {
+bool CheckCall(const Json& json, const ArgKind* eventKind, CheckContext& context) {
+    EventCall call;
+    if (!ReadEventCall(json, eventKind, call, &context)) return false;
+    const std::string full(call.method);
+    const ArgKind kind = call.Kind();
+    if (call.dynamic) {
+        {
+            CheckContext::Scope at(context, "dynamic");
             if (!eventKind) return context.Fail("this event has no argument to pass on");
             if (*eventKind != kind)
                 return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) +
                                     " argument, the event passes " + ArgKindName(*eventKind));
         }
-    }
-    if (dynamic) {
-        if (argument) {
+        if (call.argument) {
             CheckContext::Scope at(context, "arg");
             return context.Fail("a dynamic call takes no fixed argument");
         }
         return true;
     }
     if (kind == ArgKind::NONE) {
-        if (argument && !json::IsNull(*argument)) {
+        if (call.argument && !json::IsNull(*call.argument)) {
             CheckContext::Scope at(context, "arg");
             return context.Fail("method " + Quoted(full) + " takes no argument");
         }
         return true;
     }
-    if (!argument)
+    if (!call.argument)
         return context.Fail("missing \"arg\": method " + Quoted(full) + " takes " + ArgKindName(kind) +
                             " argument");
     CheckContext::Scope at(context, "arg");
-    if (!ArgumentFits(kind, *argument))
+    if (!ArgumentFits(kind, *call.argument))
         return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) + " argument, got " +
-                            json::KindName(*argument));
-    if (kind == ArgKind::OBJECT && !json::IsNull(*argument)) {
-        RefQuery query = ObjectArgumentQuery(*method);
-        if (!ReadRef(*argument, query, &context)) return false;
+                            json::KindName(*call.argument));
+    if (kind == ArgKind::OBJECT && !json::IsNull(*call.argument)) {
+        RefQuery query = ObjectArgumentQuery(*call.info);
+        if (!ReadRef(*call.argument, query, &context)) return false;
         return context.CheckReference(query);
     }
     return true;
@@ -239,6 +183,69 @@ bool ReadRef(const Json& value, RefQuery& query, CheckContext* context) {
     return true;
 }
 
+RefQuery EventCall::TargetQuery() const {
+    RefQuery query;
+    query.object = target;
+    query.wantsObject = !info;
+    query.type = type;
+    return query;
+}
+
+bool ReadEventCall(const Json& value, const ArgKind* eventKind, EventCall& out, CheckContext* context) {
+    auto fail = [&](const std::string& reason) { return context ? context->Fail(reason) : false; };
+    if (!json::IsObject(value)) return fail(std::string("expected an object, got ") + json::KindName(value));
+    if (context) {
+        const bool keysOk = json::ForEachMember(value, [&](const std::string& key, const Json&) {
+            if (key == "target" || key == "method" || key == "arg" || key == "dynamic") return true;
+            CheckContext::Scope at(*context, key);
+            return context->Fail("unknown key " + Quoted(key));
+        });
+        if (!keysOk) return false;
+    }
+    out.argument = json::Find(value, "arg");
+    const Json* dynamic = json::Find(value, "dynamic");
+    // The method is picked by what the call passes, before "dynamic" itself is checked.
+    out.dynamic = dynamic && json::IsBool(*dynamic) && json::GetBool(*dynamic);
+
+    const Json* method = json::Find(value, "method");
+    if (!method) return fail("missing \"method\"");
+    {
+        std::optional<CheckContext::Scope> at;
+        if (context) at.emplace(*context, "method");
+        if (!json::IsString(*method))
+            return fail(std::string("expected a string, got ") + json::KindName(*method));
+        out.method = json::GetStringView(*method);
+        std::string_view typeName;
+        std::string_view methodName;
+        if (!SplitMethod(out.method, typeName, methodName))
+            return fail("method " + Quoted(out.method) + " is not \"Type.Method\"");
+        // GameObject.SetActive is built in: the object itself is the target, with no method info.
+        if (typeName != "GameObject" || methodName != "SetActive") {
+            out.type = TypeRegistry::Get().Find(typeName);
+            if (out.type && out.type->Kind() == TypeKind::COMPONENT)
+                out.info = PickMethod(*out.type, methodName, out, eventKind);
+            if (!out.info) return fail("unknown method " + Quoted(out.method));
+        }
+    }
+
+    const Json* target = json::Find(value, "target");
+    if (!target) return fail("missing \"target\"");
+    {
+        std::optional<CheckContext::Scope> at;
+        if (context) at.emplace(*context, "target");
+        if (!json::IsString(*target))
+            return fail(std::string("expected a string, got ") + json::KindName(*target));
+        out.target = json::GetStringView(*target);
+        if (context && !context->CheckReference(out.TargetQuery())) return false;
+    }
+
+    if (context && dynamic && !json::IsBool(*dynamic)) {
+        CheckContext::Scope at(*context, "dynamic");
+        return context->Fail(std::string("expected a boolean, got ") + json::KindName(*dynamic));
+    }
+    return true;
+}
+
 bool CheckFloatVector(const Json& value, std::size_t size, CheckContext& context) {
     if (!json::IsArray(value) || json::Size(value) != size)
         return context.Fail("expected an array of " + std::to_string(size) + " numbers, got " +
@@ -270,46 +277,33 @@ bool CheckEventList(const Json& value, const ArgKind* eventKind, CheckContext& c
 std::vector<ResolvedCall> ResolveEventList(const Json& value, BuildContext& context) {
     std::vector<ResolvedCall> calls;
     for (std::size_t i = 0; i < json::Size(value); ++i) {
-        const Json& call = json::At(value, i);
-        const Json* methodJson = json::Find(call, "method");
-        const Json* target = json::Find(call, "target");
-        MethodName name;
-        if (!methodJson || !target || !SplitMethod(json::GetStringView(*methodJson), name)) continue;
+        EventCall call;
+        if (!ReadEventCall(json::At(value, i), nullptr, call, nullptr)) continue;
         ResolvedCall resolved;
-        resolved.description = json::GetString(*methodJson);
-        const TypeInfo* type = nullptr;
-        if (!name.builtInSetActive) {
-            type = TypeRegistry::Get().Find(name.type);
-            resolved.method = type ? PickMethod(*type, name.method, call, nullptr) : nullptr;
-            if (!resolved.method) continue;
-        }
-        RefQuery query;
-        query.object = json::GetStringView(*target);
-        query.wantsObject = name.builtInSetActive;
-        query.type = type;
-        resolved.target = context.ResolveReference(query);
+        resolved.description = std::string(call.method);
+        resolved.method = call.info;
+        resolved.target = context.ResolveReference(call.TargetQuery());
         if (!resolved.target) continue;
 
-        if (const Json* d = json::Find(call, "dynamic")) resolved.dynamic = json::GetBool(*d);
-        const Json* argument = json::Find(call, "arg");
-        const ArgKind kind = resolved.method ? resolved.method->arg : ArgKind::BOOL;
-        if (!resolved.dynamic && argument) {
-            switch (kind) {
+        resolved.dynamic = call.dynamic;
+        if (!resolved.dynamic && call.argument) {
+            const Json& argument = *call.argument;
+            switch (call.Kind()) {
                 case ArgKind::INT:
-                    resolved.fixed = static_cast<int>(json::GetInt(*argument));
+                    resolved.fixed = static_cast<int>(json::GetInt(argument));
                     break;
                 case ArgKind::FLOAT:
-                    resolved.fixed = static_cast<float>(json::GetNumber(*argument));
+                    resolved.fixed = static_cast<float>(json::GetNumber(argument));
                     break;
                 case ArgKind::STRING:
-                    resolved.fixed = json::GetString(*argument);
+                    resolved.fixed = json::GetString(argument);
                     break;
                 case ArgKind::BOOL:
-                    resolved.fixed = json::GetBool(*argument);
+                    resolved.fixed = json::GetBool(argument);
                     break;
                 case ArgKind::OBJECT: {
                     RefQuery argQuery = ObjectArgumentQuery(*resolved.method);
-                    if (!json::IsNull(*argument) && ReadRef(*argument, argQuery, nullptr))
+                    if (!json::IsNull(argument) && ReadRef(argument, argQuery, nullptr))
                         resolved.fixedObject = Ref<Object>(context.ResolveReference(argQuery));
                     break;
                 }

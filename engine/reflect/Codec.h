@@ -55,6 +55,31 @@ bool CheckFloatVector(const Json& value, std::size_t size, CheckContext& context
 bool CheckRotation(const Json& value, CheckContext& context);
 float FloatAt(const Json& value, std::size_t index);
 
+/// One persistent call of an event list as data writes it,
+///   {"target": "id", "method": "Type.Method", "arg": value, "dynamic": bool},
+/// read once for both the check and the build.
+struct EventCall {
+    /// "Type.Method" as written, for messages and descriptions.
+    std::string_view method;
+    /// The component type and the overload picked; both null for the built-in GameObject.SetActive.
+    const TypeInfo* type = nullptr;
+    const MethodInfo* info = nullptr;
+    /// The id of the target object.
+    std::string_view target;
+    /// Passes the event's own argument instead of a fixed one.
+    bool dynamic = false;
+    /// The fixed "arg"; null when absent.
+    const Json* argument = nullptr;
+
+    /// The kind of argument the method takes (SetActive takes a bool).
+    ArgKind Kind() const { return info ? info->arg : ArgKind::BOOL; }
+    /// The target as a reference: the object for SetActive, else a component of the type.
+    RefQuery TargetQuery() const;
+};
+/// Reads a call; the views point into `value`. With a context, also checks its keys and that the
+/// target exists, recording the first fault; without one, false for what cannot be built.
+bool ReadEventCall(const Json& value, const ArgKind* eventKind, EventCall& out, CheckContext* context);
+
 /// One persistent call of an event list, as resolved for an instance.
 struct ResolvedCall {
     Object* target = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/scene/Assets.h"
 
+#include "engine/reflect/JsonReader.h"
 #include "engine/scene/ResourceCache.h"
 
 namespace engine {
@@ -31,8 +32,13 @@ const std::string& EmptyPath() {
 
 Result<std::shared_ptr<const AssetSlot>> Assets::LoadSlot(std::string_view path, const TypeInfo* type) {
     Loaded<AssetSlot> loaded = ResourceCache::LoadAsset(path, type);
-    if (!loaded.Ok())
-        return Error{loaded.pathProblem ? std::string(path) + ": /: " + loaded.error : loaded.error};
+    if (!loaded.Ok()) {
+        if (!loaded.pathProblem) return Error{loaded.error};
+        // Asked for by code, not by a file: the asset itself is at fault.
+        JsonReader reader{std::string(path)};
+        reader.Fail(loaded.error);
+        return reader.ToError();
+    }
     return loaded.slot;
 }
 

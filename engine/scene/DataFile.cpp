@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/ResourcePath.h"
+#include "engine/reflect/JsonReader.h"
 
 namespace engine {
 
@@ -32,17 +33,8 @@ DataFile DataFile::Read(std::string_view path) {
         return file;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    try {
-        file.value = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's text starts with its own tag ("[json.exception.parse_error.101] "); the
-        // rest already names line and column.
-        std::string what = e.what();
-        if (const auto end = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what = what.substr(end + 2);
-        file.error = file.path + ": /: " + what;
-    }
+    JsonReader reader(file.path);
+    if (!reader.Parse(text, file.value, JsonComments::ALLOWED)) file.error = reader.ErrorText();
     return file;
 }
 

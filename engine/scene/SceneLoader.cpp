@@ -261,10 +261,14 @@ bool FileReader::CheckReference(const RefQuery& query) {
 
 Result<std::shared_ptr<const SceneDesc>> SceneLoader::ReadScene(std::string_view path) {
     DataFile file = DataFile::Read(path);
-    if (!file.Ok()) return Error{file.pathProblem ? file.path + ": /: " + file.error : file.error};
+    FileReader reader(file.path);
+    if (!file.Ok()) {
+        // No other file names a scene, so it reports its own path problems.
+        if (file.pathProblem) reader.Fail(file.error);
+        return file.pathProblem ? reader.ToError() : Error{file.error};
+    }
     auto scene = std::make_shared<SceneDesc>();
     scene->path = file.path;
-    FileReader reader(file.path);
     const Json& top = file.value;
     if (!top.is_object()) {
         reader.Fail(std::string("expected an object, got ") + json::KindName(top));

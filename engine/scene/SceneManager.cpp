@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/JsonReader.h"
 #include "engine/scene/DataFile.h"
 #include "engine/scene/InstanceBuilder.h"
 #include "engine/scene/SceneDesc.h"
@@ -33,10 +34,12 @@ Result<std::string> PathOf(int buildIndex) {
     if (!state.listRead) {
         if (Status s = SceneManager::LoadBuildList(); !s) return Error{s.ErrorText()};
     }
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(state.scenes.size()))
-        return Error{std::string(BUILD_LIST) + ": /scenes: no scene with build index " +
-                     std::to_string(buildIndex) + " (the list has " + std::to_string(state.scenes.size()) +
-                     ")"};
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(state.scenes.size())) {
+        JsonReader list(BUILD_LIST);
+        list.FailAt("scenes", "no scene with build index " + std::to_string(buildIndex) + " (the list has " +
+                                  std::to_string(state.scenes.size()) + ")");
+        return list.ToError();
+    }
     return state.scenes[static_cast<std::size_t>(buildIndex)];
 }
 
@@ -74,21 +77,32 @@ Status SceneManager::LoadBuildList() {
     state.listRead = true;
     state.scenes.clear();
     DataFile file = DataFile::Read(BUILD_LIST);
-    if (!file.Ok())
-        return Error{file.pathProblem ? std::string(BUILD_LIST) + ": /: " + file.error : file.error};
+    JsonReader reader(BUILD_LIST);
+    if (!file.Ok()) {
+        if (!file.pathProblem) return Error{file.error};
+        reader.Fail(file.error);
+        return reader.ToError();
+    }
     const auto& top = file.value;
-    auto fail = [](const std::string& where, const std::string& reason) {
-        return Error{std::string(BUILD_LIST) + ": " + where + ": " + reason};
-    };
-    if (!top.is_object() || !top.contains("scenes")) return fail("/", "expected {\"scenes\": [paths]}");
+    if (!top.is_object() || !top.contains("scenes")) {
+        reader.Fail("expected {\"scenes\": [paths]}");
+        return reader.ToError();
+    }
+    JsonReader::Scope at(reader, "scenes");
     const auto& list = top["scenes"];
-    if (!list.is_array()) return fail("/scenes", "expected an array");
+    if (!reader.Array(list)) return reader.ToError();
     std::vector<std::string> scenes;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string where = "/scenes/" + std::to_string(i);
-        if (!list[i].is_string()) return fail(where, "expected a scene path");
+        JsonReader::Scope element(reader, i);
+        if (!list[i].is_string()) {
+            reader.Fail("expected a scene path");
+            return reader.ToError();
+        }
         DataFile located = DataFile::Locate(list[i].get<std::string>());
-        if (!located.Ok()) return fail(where, located.error);
+        if (!located.Ok()) {
+            reader.Fail(located.error);
+            return reader.ToError();
+        }
         scenes.push_back(located.path);
     }
     state.scenes = std::move(scenes);

@@ -455,7 +455,7 @@ TEST_F(AnimatorTest, BadNamesWarnOnceAndMissingControllersLogOnce) {
     Frames(3);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::ERROR);
-    EXPECT_EQ(log.Entries()[0].text.rfind("missing.controller.json: cannot be read", 0), 0u);
+    EXPECT_EQ(log.Entries()[0].text.rfind("missing.controller.json: /: cannot be read", 0), 0u);
     EXPECT_TRUE(State().empty());
 }
 

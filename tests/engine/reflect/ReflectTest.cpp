@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/JsonReader.h"
 
 namespace reflecttest {
 
@@ -344,6 +345,38 @@ TEST_F(ReflectTest, CheckReportsPathAndReason) {
         Critter target;
         EXPECT_EQ(Load(test.fields, target), test.error) << test.fields;
     }
+}
+
+TEST(JsonReader, NamesFilePointerAndTheFirstReason) {
+    // Reads {"a/b~": {"n": number, "flag": bool, "name": non-empty string}}, then fails once more.
+    const auto read = [](std::string_view text) {
+        JsonReader reader("t.json");
+        Json doc;
+        if (!reader.Parse(text, doc, JsonComments::REFUSED) || !reader.Object(doc, {"a/b~"}))
+            return reader.ErrorText();
+        JsonReader::Scope at(reader, "a/b~");
+        const Json& inner = doc["a/b~"];
+        float n = 0.0f;
+        bool flag = false;
+        std::string name;
+        if (reader.Object(inner, {"n", "flag", "name"}) && reader.Number(inner, "n", n) &&
+            reader.Bool(inner, "flag", flag) && reader.Name(inner, "name", name))
+            reader.Fail("a later fault");
+        reader.Fail("never shown");
+        return reader.ErrorText();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"[]", "t.json: /: expected an object"},
+        {R"({"x": 1})", "t.json: /x: unknown key"},
+        {R"({"a/b~": []})", "t.json: /a~1b~0: expected an object"},
+        {R"({"a/b~": {"n": "1"}})", "t.json: /a~1b~0/n: expected a number"},
+        {R"({"a/b~": {"flag": 0}})", "t.json: /a~1b~0/flag: expected true or false"},
+        {R"({"a/b~": {}})", "t.json: /a~1b~0/name: missing"},
+        {R"({"a/b~": {"name": ""}})", "t.json: /a~1b~0/name: must not be empty"},
+        {R"({"a/b~": {"n": 1, "flag": true, "name": "x"}})", "t.json: /a~1b~0: a later fault"},
+    };
+    for (const auto& [text, error] : cases) EXPECT_EQ(read(text), error) << text;
+    EXPECT_EQ(read("{\"a/b~\": // no comments here\n{}}").rfind("t.json: /: parse error at line 1", 0), 0u);
 }
 
 TEST_F(ReflectTest, CallsMethodsByNameWithEachArgumentKind) {
