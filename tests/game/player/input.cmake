@@ -1,8 +1,0 @@
-add_executable(horda_tests_game_input
-  ${CMAKE_CURRENT_LIST_DIR}/ControlsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/InputManagerTest.cpp
-)
-horda_target_defaults(horda_tests_game_input)
-target_link_libraries(horda_tests_game_input PRIVATE horda_test_support)
-horda_link_whole(horda_tests_game_input PRIVATE horda_game_player horda_game_ui_touch horda_engine_ui)
-gtest_discover_tests(horda_tests_game_input PROPERTIES LABELS input DISCOVERY_TIMEOUT 60)
