@@ -141,5 +141,3 @@ private:
 };
 
 }  // namespace engine
-
-#include "engine/core/Transform.h"

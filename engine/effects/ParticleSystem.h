@@ -23,7 +23,6 @@ enum class ParticleStopAction {
 
 class ParticleSystem : public Component {
 public:
-    const char* TypeName() const override { return "ParticleSystem"; }
     void OnEnable() override;
     void Update() override;
 

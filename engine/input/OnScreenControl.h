@@ -17,8 +17,6 @@ public:
     /// "<Gamepad>/buttonSouth". Read when the control becomes enabled.
     std::string controlPath;
 
-    const char* TypeName() const override { return "OnScreenControl"; }
-
     /// Registers the virtual control. Derived classes that override it call the base first.
     void OnEnable() override;
     /// Removes the virtual control (its value reads as zero again). Overrides call the base.

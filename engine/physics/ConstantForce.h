@@ -19,7 +19,6 @@ public:
     /// Torque in the body's local axes.
     Vector3 relativeTorque{0.0f};
 
-    const char* TypeName() const override { return "ConstantForce"; }
     void OnEnable() override;
     void OnDisable() override;
 };

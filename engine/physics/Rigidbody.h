@@ -68,7 +68,6 @@ public:
     void WakeUp() {}
     bool IsSleeping() const { return false; }
 
-    const char* TypeName() const override { return "Rigidbody"; }
     void OnEnable() override;
     void OnDisable() override;
 

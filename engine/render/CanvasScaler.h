@@ -10,8 +10,6 @@ class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { CONSTANT_PIXEL_SIZE, SCALE_WITH_SCREEN_SIZE };
 
-    const char* TypeName() const override { return "CanvasScaler"; }
-
     ScaleMode uiScaleMode = ScaleMode::SCALE_WITH_SCREEN_SIZE;
     /// The resolution the layout was made for, in pixels.
     Vector2 referenceResolution{800.0f, 600.0f};

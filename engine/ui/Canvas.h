@@ -11,8 +11,6 @@ namespace engine {
 /// Screen-overlay canvas, on the root object of a user interface.
 class Canvas final : public Component {
 public:
-    const char* TypeName() const override { return "Canvas"; }
-
     /// Draw and hit order between canvases: higher is on top; ties go to the later enabled.
     int sortingOrder = 0;
 

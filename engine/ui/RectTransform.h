@@ -17,8 +17,6 @@ class Camera;
 /// to the Transform's local position, so moving the Transform moves the rectangle too.
 class RectTransform final : public Component {
 public:
-    const char* TypeName() const override { return "RectTransform"; }
-
     /// The RectTransform of `object`, added when it has none.
     static RectTransform& Of(GameObject& object);
 

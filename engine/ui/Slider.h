@@ -14,8 +14,6 @@ class RectTransform;
 /// A horizontal slider, minimum on the left.
 class Slider final : public Component, public IPointerDownHandler, public IDragHandler {
 public:
-    const char* TypeName() const override { return "Slider"; }
-
     /// Called with the new value whenever SetValue or a pointer changes it.
     EventList<float> onValueChanged;
     /// False ignores pointers.

@@ -48,7 +48,6 @@ public:
     /// The tap checker of the on-screen shoot button.
     engine::Ref<UITapChecker> shootBt_Tap;
 
-    const char* TypeName() const override { return "InputManager"; }
     int ExecutionOrder() const override { return EXECUTION_ORDER; }
 
     void Awake() override;

@@ -46,8 +46,6 @@ public:
     /// The bullet does not fly: Initialize performs the hit at once.
     bool autoDestroy = false;
 
-    const char* TypeName() const override { return "BulletBehaviour"; }
-
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;

@@ -21,8 +21,6 @@ public:
     /// Raised when the projectile ends on a contact.
     engine::EventList<> onGotDestroyed;
 
-    const char* TypeName() const override { return "BulletTargetPlayer"; }
-
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

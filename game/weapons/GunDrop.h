@@ -28,8 +28,6 @@ public:
     /// Raised when the gun has been picked up.
     engine::EventList<> onPickUp;
 
-    const char* TypeName() const override { return "GunDrop"; }
-
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -28,7 +28,6 @@ using engine::Vector2;
 /// Reads the edges in its own per-frame step, as the game's readers do.
 class EdgeReader : public engine::Component {
 public:
-    const char* TypeName() const override { return "EdgeReader"; }
     std::vector<std::string> frames;
     void Update() override {
         InputManager* m = InputManager::Singleton();
