@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/effects/Particle.h"
 #include "engine/effects/ParticleSystemShape.h"
 

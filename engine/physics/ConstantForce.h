@@ -3,7 +3,7 @@
 // every physics step while this component is enabled.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

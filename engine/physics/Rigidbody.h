@@ -5,7 +5,7 @@
 // A kinematic body follows its transform, or the targets given to MovePosition/MoveRotation.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 

@@ -2,7 +2,7 @@
 // CanvasScaler: sizes a canvas for the window, so a layout made for one resolution fits any.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

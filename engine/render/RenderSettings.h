@@ -3,7 +3,7 @@
 // them as a SceneRenderSettings component, which applies its values when enabled.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Button: raises its click list when a pointer goes down and lifts on it.
 
+#include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/ui/IPointerClickHandler.h"
 

@@ -4,7 +4,7 @@
 // world position; canvas units are pixels divided by the scale factor.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // drawable shares, a colour, and whether pointers can hit it.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

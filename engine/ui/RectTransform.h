@@ -6,7 +6,7 @@
 // the world position of an element is the screen pixel position of its pivot.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 // Slider: a value between a minimum and a maximum, shown by a fill and a handle and set
 // by dragging along it. The value read back is always inside the range.
 
+#include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/IDragHandler.h"

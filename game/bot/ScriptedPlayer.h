@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Key.h"
 
 namespace engine {

@@ -8,9 +8,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transform.h"
 #include "engine/input/InputAction.h"
 #include "game/player/Controls.h"
 

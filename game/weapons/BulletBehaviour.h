@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/TemplateRef.h"
 #include "game/core/vorlan/Timer.h"

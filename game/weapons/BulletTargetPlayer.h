@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 class BulletTargetPlayer : public engine::Component {
 public:

@@ -10,6 +10,7 @@
 #include "PlayerInputScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/XrRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
