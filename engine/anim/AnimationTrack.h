@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Keyframe.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

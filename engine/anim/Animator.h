@@ -41,7 +41,6 @@ struct AnimationEvent;
 class Animator : public Component {
 public:
     /// The registered type name.
-    const char* TypeName() const override { return "Animator"; }
 
     /// Resource path of the controller inside the assets folder
     /// ("anim/zombie.controller.json"). Read when the animator is enabled or next used;

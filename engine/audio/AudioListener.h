@@ -9,7 +9,6 @@ namespace engine {
 /// enabled last is used; with none, the ears sit at the world origin looking along +Z.
 class AudioListener : public Component {
 public:
-    const char* TypeName() const override { return "AudioListener"; }
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -16,7 +16,6 @@ class AudioWorld;
 /// headless runs with a fixed frame time see the same isPlaying() on every machine.
 class AudioSource : public Component {
 public:
-    const char* TypeName() const override { return "AudioSource"; }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 

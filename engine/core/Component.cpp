@@ -5,6 +5,21 @@
 
 namespace engine {
 
+namespace {
+// Constant-initialised, so a registry installing itself from a static initialiser is never
+// overwritten by this file's own initialisation.
+detail::TypeNameLookup typeNameLookup = nullptr;
+}  // namespace
+
+void detail::SetTypeNameLookup(TypeNameLookup lookup) {
+    typeNameLookup = lookup;
+}
+
+const char* Component::TypeName() const {
+    const char* name = typeNameLookup ? typeNameLookup(*this) : nullptr;
+    return name ? name : "Component";
+}
+
 Transform& Component::transform() const {
     return owner->transform();
 }

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
 
-class GameObject;
 class Transform;
 class Collider;
 struct Collision;
@@ -47,8 +47,9 @@ public:
     /// Lower orders run first in every per-frame pass; ties keep creation order.
     virtual int ExecutionOrder() const { return 0; }
 
-    /// The registered type name (for logs and data); "Component" when unregistered.
-    virtual const char* TypeName() const { return "Component"; }
+    /// The registered name of the component's most derived type (for logs and data);
+    /// "Component" when that type is unregistered.
+    const char* TypeName() const;
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;
@@ -90,12 +91,6 @@ private:
     unsigned long long sequence = 0;
 };
 
-}  // namespace engine
-
-#include "engine/core/GameObject.h"
-
-namespace engine {
-
 template <class T>
 T* Component::GetComponent() const {
     return owner->GetComponent<T>();
@@ -108,5 +103,12 @@ template <class T>
 T* Component::GetComponentInParent() const {
     return owner->GetComponentInParent<T>();
 }
+
+namespace detail {
+/// The type registry sits above core, so it hands core its name lookup when it is linked in:
+/// the registered name of a component's most derived type, or null.
+using TypeNameLookup = const char* (*)(const Component& component);
+void SetTypeNameLookup(TypeNameLookup lookup);
+}  // namespace detail
 
 }  // namespace engine

@@ -69,6 +69,11 @@ GameObject* GameObject::ParentObject() const {
     return p ? &p->gameObject() : nullptr;
 }
 
+// Out of line: the header only declares Component, so it cannot destroy one.
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    return Attach(std::move(component));
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;

@@ -57,7 +57,7 @@ public:
         return ref;
     }
     /// Adds an already made component (used by data loading through the type registry).
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component);
 
     /// The first component of type T (or derived) on this object, or null.
     template <class T>
@@ -141,5 +141,3 @@ private:
 };
 
 }  // namespace engine
-
-#include "engine/core/Transform.h"

@@ -1,7 +1,7 @@
 #pragma once
 // CameraShakeParams: the settings of one bounce shake, as designers tune them per effect.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

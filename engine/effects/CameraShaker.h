@@ -14,7 +14,6 @@ namespace engine {
 /// and when the last one ends it is set back to rest exactly.
 class CameraShaker : public Component {
 public:
-    const char* TypeName() const override { return "CameraShaker"; }
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Particle: one live particle of a ParticleSystem.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/effects/Particle.h"
 #include "engine/effects/ParticleSystemShape.h"
 
@@ -23,7 +23,6 @@ enum class ParticleStopAction {
 
 class ParticleSystem : public Component {
 public:
-    const char* TypeName() const override { return "ParticleSystem"; }
     void OnEnable() override;
     void Update() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 // ShakeOffset: what camera shakes add to the camera's rest pose at one moment.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

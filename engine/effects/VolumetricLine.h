@@ -10,8 +10,6 @@ namespace engine {
 /// The end points are local to the object, so the beam moves and turns with it.
 class VolumetricLine : public Component {
 public:
-    const char* TypeName() const override { return "VolumetricLine"; }
-
     /// Start of the beam, in local space.
     Vector3 startPos{0.0f, 0.0f, 0.0f};
     /// End of the beam, in local space.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/input/InputDevice.h"
 
 namespace engine {

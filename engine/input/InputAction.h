@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/input/ControlLayout.h"
 #include "engine/input/InputInteraction.h"
 #include "engine/input/InputProcessor.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/input/ControlLayout.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/Key.h"

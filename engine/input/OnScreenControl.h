@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -16,8 +16,6 @@ public:
     /// The control path this control stands in for, e.g. "<Gamepad>/leftStick" or
     /// "<Gamepad>/buttonSouth". Read when the control becomes enabled.
     std::string controlPath;
-
-    const char* TypeName() const override { return "OnScreenControl"; }
 
     /// Registers the virtual control. Derived classes that override it call the base first.
     void OnEnable() override;

@@ -1,7 +1,7 @@
 #pragma once
 // One finger on the touchscreen, as the input system reports it for the current frame.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

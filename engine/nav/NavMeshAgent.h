@@ -19,8 +19,6 @@ class NavWorld;
 /// leaves it when disabled or removed; placed off the mesh, it snaps to the nearest floor.
 class NavMeshAgent : public Component {
 public:
-    const char* TypeName() const override { return "NavMeshAgent"; }
-
     /// Top walking speed, metres per second.
     float speed = 3.5f;
     /// How fast the walking velocity may change, metres per second squared.

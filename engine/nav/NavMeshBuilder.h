@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {

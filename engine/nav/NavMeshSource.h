@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -20,8 +20,6 @@ enum class NavMeshSourceShape {
 /// Changing it after a build has no effect until the surface builds again.
 class NavMeshSource : public Component {
 public:
-    const char* TypeName() const override { return "NavMeshSource"; }
-
     /// Which of the shape fields below is used.
     NavMeshSourceShape shape = NavMeshSourceShape::BOX;
     /// Box centre in local space, in metres.

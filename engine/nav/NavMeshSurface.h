@@ -16,8 +16,6 @@ namespace engine {
 /// agents walk on while the surface is enabled; disabling or removing it takes it away.
 class NavMeshSurface : public Component {
 public:
-    const char* TypeName() const override { return "NavMeshSurface"; }
-
     /// Floors stay this far from walls, metres.
     float agentRadius = 0.5f;
     /// Clearance needed under ceilings, metres.

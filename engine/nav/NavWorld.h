@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 

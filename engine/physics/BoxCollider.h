@@ -14,8 +14,6 @@ public:
     Vector3 center{0.0f};
     /// Full size of the box along the local axes.
     Vector3 size{1.0f};
-
-    const char* TypeName() const override { return "BoxCollider"; }
 };
 
 }  // namespace engine

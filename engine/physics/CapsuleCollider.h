@@ -19,8 +19,6 @@ public:
     float height = 2.0f;
     /// Local axis of the capsule: 0 = X, 1 = Y, 2 = Z.
     int direction = 1;
-
-    const char* TypeName() const override { return "CapsuleCollider"; }
 };
 
 }  // namespace engine

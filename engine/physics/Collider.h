@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
 
 namespace engine {
@@ -39,7 +39,6 @@ public:
     /// Rank among all colliders ever made in this process: overlap queries list colliders by it.
     std::uint64_t creationOrder() const { return creation; }
 
-    const char* TypeName() const override { return "Collider"; }
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -3,7 +3,7 @@
 // every physics step while this component is enabled.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -19,7 +19,6 @@ public:
     /// Torque in the body's local axes.
     Vector3 relativeTorque{0.0f};
 
-    const char* TypeName() const override { return "ConstantForce"; }
     void OnEnable() override;
     void OnDisable() override;
 };

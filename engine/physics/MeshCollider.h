@@ -37,8 +37,6 @@ public:
     static bool PrimitiveMesh(const std::string& name, std::vector<Vector3>& vertices,
                               std::vector<std::uint32_t>& indices);
 
-    const char* TypeName() const override { return "MeshCollider"; }
-
 private:
     std::vector<Vector3> meshVertices;
     std::vector<std::uint32_t> meshIndices;

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -5,7 +5,7 @@
 // A kinematic body follows its transform, or the targets given to MovePosition/MoveRotation.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
@@ -68,7 +68,6 @@ public:
     void WakeUp() {}
     bool IsSleeping() const { return false; }
 
-    const char* TypeName() const override { return "Rigidbody"; }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -14,8 +14,6 @@ public:
     Vector3 center{0.0f};
     /// Radius in local units.
     float radius = 0.5f;
-
-    const char* TypeName() const override { return "SphereCollider"; }
 };
 
 }  // namespace engine

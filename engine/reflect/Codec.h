@@ -30,8 +30,8 @@
 
 #include "engine/core/EventList.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/reflect/BuildContext.h"
 #include "engine/reflect/CheckContext.h"
 #include "engine/reflect/CloneContext.h"

@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+const char* RegisteredName(const Component& component) {
+    const TypeInfo* info = TypeRegistry::Get().Of(component);
+    return info ? info->Name().c_str() : nullptr;
+}
+
+// Components answer TypeName() from here whenever the registry is part of the program.
+[[maybe_unused]] const bool typeNamesInstalled = (detail::SetTypeNameLookup(&RegisteredName), true);
+
+}  // namespace
+
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry;
     return registry;

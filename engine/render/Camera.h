@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/render/Ray.h"
 #include "engine/render/Texture.h"
 
@@ -26,8 +26,6 @@ enum class CameraClearFlags {
 
 class Camera final : public Component {
 public:
-    const char* TypeName() const override { return "Camera"; }
-
     /// Vertical field of view, in degrees.
     float fieldOfView = 60.0f;
     /// Distances of the near and far clip planes, in scene units.

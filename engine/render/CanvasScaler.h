@@ -2,15 +2,13 @@
 // CanvasScaler: sizes a canvas for the window, so a layout made for one resolution fits any.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
 class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { CONSTANT_PIXEL_SIZE, SCALE_WITH_SCREEN_SIZE };
-
-    const char* TypeName() const override { return "CanvasScaler"; }
 
     ScaleMode uiScaleMode = ScaleMode::SCALE_WITH_SCREEN_SIZE;
     /// The resolution the layout was made for, in pixels.

@@ -8,8 +8,6 @@ namespace engine {
 /// Scene-callable display switches. Without a window (headless runs) they do nothing.
 class DisplayOptions final : public Component {
 public:
-    const char* TypeName() const override { return "DisplayOptions"; }
-
     /// Switches between the window and desktop-sized fullscreen.
     void ToggleFullscreen();
     void SetFullscreen(bool value);

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderSystemImpl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -9,8 +9,6 @@ namespace engine {
 /// One directional light lights the scene and casts shadows; with several enabled, the first wins.
 class Light final : public Component {
 public:
-    const char* TypeName() const override { return "Light"; }
-
     /// RGB colour, 0 to 1.
     Vector4 color{1.0f, 0.956f, 0.839f, 1.0f};
     float intensity = 1.0f;

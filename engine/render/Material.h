@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

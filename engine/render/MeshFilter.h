@@ -11,8 +11,6 @@ namespace engine {
 /// Holds the object's mesh; shared meshes are never changed through it.
 class MeshFilter final : public Component {
 public:
-    const char* TypeName() const override { return "MeshFilter"; }
-
     /// The mesh, named in data or set from code.
     MeshRef mesh;
 

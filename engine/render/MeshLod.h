@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -9,7 +9,6 @@ class MeshFilter;
 
 class MeshRenderer final : public Renderer {
 public:
-    const char* TypeName() const override { return "MeshRenderer"; }
     MeshBounds worldBounds() const override;
     /// The filter on the same object, or null.
     MeshFilter* filter() const;

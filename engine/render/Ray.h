@@ -1,7 +1,7 @@
 #pragma once
 // Ray: an origin and a unit direction, as cameras hand them to physics queries.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // them as a SceneRenderSettings component, which applies its values when enabled.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -33,8 +33,6 @@ struct RenderSettings {
 /// Scene data for RenderSettings; its values become the current settings when it is enabled.
 class SceneRenderSettings final : public Component {
 public:
-    const char* TypeName() const override { return "SceneRenderSettings"; }
-
     Vector4 ambientLight{0.36f, 0.38f, 0.42f, 1.0f};
     Vector4 skyColor{0.33f, 0.52f, 0.80f, 1.0f};
     Vector4 horizonColor{0.72f, 0.80f, 0.88f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

@@ -12,8 +12,6 @@ namespace engine {
 
 class Renderer : public Component {
 public:
-    const char* TypeName() const override { return "Renderer"; }
-
     /// The surface's look; each renderer has its own copy.
     Material material;
     /// Draws into the light's shadow map.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/scene/ComponentDesc.h"
 #include "engine/scene/OverrideDesc.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Button: raises its click list when a pointer goes down and lifts on it.
 
+#include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/ui/IPointerClickHandler.h"
 
@@ -9,8 +10,6 @@ namespace engine {
 /// A clickable element; needs a graphic at or below it for pointers to hit.
 class Button final : public Component, public IPointerClickHandler {
 public:
-    const char* TypeName() const override { return "Button"; }
-
     /// Calls made on each click, persistent (scene-wired) ones first.
     EventList<> onClick;
     /// False ignores clicks (the button still blocks the pointers that hit it).

@@ -4,15 +4,13 @@
 // world position; canvas units are pixels divided by the scale factor.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
 /// Screen-overlay canvas, on the root object of a user interface.
 class Canvas final : public Component {
 public:
-    const char* TypeName() const override { return "Canvas"; }
-
     /// Draw and hit order between canvases: higher is on top; ties go to the later enabled.
     int sortingOrder = 0;
 

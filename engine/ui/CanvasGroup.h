@@ -11,8 +11,6 @@ class GameObject;
 /// Group settings applying to this object and its descendants.
 class CanvasGroup final : public Component {
 public:
-    const char* TypeName() const override { return "CanvasGroup"; }
-
     /// Opacity multiplier, 0 to 1, combined with the groups above.
     float alpha = 1.0f;
     /// False makes the buttons and sliders below ignore pointers (they still block them).

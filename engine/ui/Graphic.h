@@ -3,7 +3,7 @@
 // drawable shares, a colour, and whether pointers can hit it.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -13,8 +13,6 @@ class RectTransform;
 /// hierarchy receive the events.
 class Graphic : public Component {
 public:
-    const char* TypeName() const override { return "Graphic"; }
-
     /// Tint, red, green, blue and opacity from 0 to 1.
     Vector4 color{1.0f, 1.0f, 1.0f, 1.0f};
     /// Whether pointers hit this element; false lets them through to what is below.

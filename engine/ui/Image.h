@@ -10,8 +10,6 @@ namespace engine {
 /// A picture element. Without a picture it draws a plain rectangle of its colour.
 class Image final : public Graphic {
 public:
-    const char* TypeName() const override { return "Image"; }
-
     /// Picture resource name (resolved in the pictures folder); empty for none.
     std::string sprite;
     /// Fraction of the picture drawn, from the left; values outside 0 to 1 count as the nearest bound.

@@ -4,8 +4,8 @@
 // for as long as the pointer exists and hands handlers a pointer to it.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 

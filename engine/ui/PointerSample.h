@@ -1,7 +1,7 @@
 #pragma once
 // One pointer as a device reports it in one frame.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // An axis-aligned rectangle: the position of its lower-left corner and its size.
 // Screen rectangles are in pixels with (0, 0) at the lower-left of the screen.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

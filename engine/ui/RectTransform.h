@@ -6,7 +6,7 @@
 // the world position of an element is the screen pixel position of its pivot.
 
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -17,8 +17,6 @@ class Camera;
 /// to the Transform's local position, so moving the Transform moves the rectangle too.
 class RectTransform final : public Component {
 public:
-    const char* TypeName() const override { return "RectTransform"; }
-
     /// The RectTransform of `object`, added when it has none.
     static RectTransform& Of(GameObject& object);
 

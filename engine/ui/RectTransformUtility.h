@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between screen points and the local space of user-interface rectangles.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

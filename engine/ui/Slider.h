@@ -2,6 +2,7 @@
 // Slider: a value between a minimum and a maximum, shown by a fill and a handle and set
 // by dragging along it. The value read back is always inside the range.
 
+#include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/IDragHandler.h"
@@ -14,8 +15,6 @@ class RectTransform;
 /// A horizontal slider, minimum on the left.
 class Slider final : public Component, public IPointerDownHandler, public IDragHandler {
 public:
-    const char* TypeName() const override { return "Slider"; }
-
     /// Called with the new value whenever SetValue or a pointer changes it.
     EventList<float> onValueChanged;
     /// False ignores pointers.

@@ -12,7 +12,6 @@ namespace engine {
 class Text final : public Graphic {
 public:
     Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
-    const char* TypeName() const override { return "Text"; }
 
     /// What the label shows (UTF-8).
     std::string text;

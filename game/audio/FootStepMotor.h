@@ -21,8 +21,6 @@ public:
     /// Base name of the step sounds ("step", with minIndex 1 and maxIndex 6).
     std::string soundName;
 
-    const char* TypeName() const override { return "FootStepMotor"; }
-
     Vorlan::Timer::Timer* GetPlaySoundTimer() const { return playSoundTimer.get(); }
     /// Replaces the countdown; the old one is dropped with its subscriptions.
     void SetPlaySoundTimer(std::unique_ptr<Vorlan::Timer::Timer> timer) { playSoundTimer = std::move(timer); }

@@ -17,8 +17,6 @@ public:
     /// Source the sounds play on; none means the sound manager's shared source.
     engine::Ref<engine::AudioSource> src;
 
-    const char* TypeName() const override { return "PlayRandomSound"; }
-
     /// Reseeds the shared generator from the clock's millisecond, draws n in
     /// [minIndex, maxIndex) and plays `name` followed by n in decimal on `src`.
     void PlaySound(std::string_view name);

@@ -8,8 +8,6 @@
 
 class PlaySoundOnEvent : public engine::Component {
 public:
-    const char* TypeName() const override { return "PlaySoundOnEvent"; }
-
     /// Plays `sound` (a name of the sound table) once on the sound manager's shared source.
     void PlaySound(std::string_view sound);
 };

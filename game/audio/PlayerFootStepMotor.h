@@ -6,8 +6,6 @@
 
 class PlayerFootStepMotor : public FootStepMotor {
 public:
-    const char* TypeName() const override { return "PlayerFootStepMotor"; }
-
     /// True while the horizontal or the vertical movement axis is not 0.
     bool IsWalking() override;
     /// True while the run value is above 0.

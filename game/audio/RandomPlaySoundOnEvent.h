@@ -11,8 +11,6 @@ public:
     /// Chance of playing, in percent (0 never plays, 100 always).
     float soundPct = 0.0f;
 
-    const char* TypeName() const override { return "RandomPlaySoundOnEvent"; }
-
     /// Reseeds the shared generator from the clock's millisecond, draws r in 0..99 and
     /// plays `sound` on the shared source when soundPct > r.
     void PlaySoundAtRandom(std::string_view sound);

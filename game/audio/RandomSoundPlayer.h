@@ -22,7 +22,6 @@ public:
     /// Source the sounds play on; the one on this object, taken when created.
     engine::Ref<engine::AudioSource> src;
 
-    const char* TypeName() const override { return "RandomSoundPlayer"; }
     /// Takes this object's source and starts the checks; the first runs at once.
     void Awake() override;
 

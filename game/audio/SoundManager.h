@@ -110,7 +110,6 @@ public:
     /// the effects volume to every source.
     static void ApplyVolumes();
 
-    const char* TypeName() const override { return "SoundManager"; }
     /// Loads the table's clips, takes this object's source as the shared one, applies the volumes.
     void Awake() override;
     /// Each press of crouch booms.

@@ -8,8 +8,6 @@
 
 class SoundPlayer : public engine::Component {
 public:
-    const char* TypeName() const override { return "SoundPlayer"; }
-
     /// Plays `audio` (a name of the sound table) once on the sound manager's shared source.
     void PlayAudio(std::string_view audio);
 };

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Key.h"
 
 namespace engine {
@@ -50,7 +50,6 @@ public:
     /// Frames between two changes of the circling direction.
     int strafeSwitchFrames = 150;
 
-    const char* TypeName() const override { return "ScriptedPlayer"; }
     /// After every other component: decisions use this frame's results, and the input they
     /// queue is applied at the start of the next frame, like a real device.
     int ExecutionOrder() const override { return 10000; }

@@ -25,8 +25,6 @@ public:
     /// Cooldown between two damaging hits; idle while full.
     Vorlan::Timer::Timer coolDownTimer{0.7f};
 
-    const char* TypeName() const override { return "AnimationAttack"; }
-
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

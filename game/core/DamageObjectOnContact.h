@@ -16,7 +16,5 @@ public:
     /// Raised on every collision, whatever the tag.
     engine::EventList<> onCollided;
 
-    const char* TypeName() const override { return "DamageObjectOnContact"; }
-
     void OnCollisionEnter(const engine::Collision& collision) override;
 };

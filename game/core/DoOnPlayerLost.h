@@ -10,8 +10,6 @@ public:
 
     DoOnPlayerLost() { lost = false; }
 
-    const char* TypeName() const override { return "DoOnPlayerLost"; }
-
     /// The player's defeat (wired to the player's destruction): see Defeat::Lose.
     void Lose();
 };

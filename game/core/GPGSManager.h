@@ -16,7 +16,6 @@ public:
     /// Shown once the player is signed in.
     engine::Ref<engine::GameObject> leaderboardsBt;
 
-    const char* TypeName() const override { return "GPGSManager"; }
     /// Configures the client, then signs in, asking the player at most once.
     void Awake() override;
 

@@ -5,8 +5,6 @@
 
 class GameSceneManager : public engine::Component {
 public:
-    const char* TypeName() const override { return "GameSceneManager"; }
-
     /// Replaces the current scene with the one of build index `index` at the end of the
     /// frame. The game clock runs again in the new scene.
     void LoadScene(int index);

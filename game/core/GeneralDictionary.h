@@ -15,8 +15,6 @@ public:
     /// The cached player; looked up again once its object is gone.
     engine::Ref<engine::GameObject> _player;
 
-    const char* TypeName() const override { return "GeneralDictionary"; }
-
     /// The first active object tagged "Player", cached; null when there is none.
     engine::GameObject* GetPlayer();
 };

@@ -24,7 +24,6 @@ public:
     /// operation that shows the leaderboard panel.
     engine::EventList<> onShowRequested;
 
-    const char* TypeName() const override { return "LeaderboardList"; }
     /// Listens to the games service and fills the labels.
     void OnEnable() override;
     void OnDisable() override;

@@ -6,7 +6,6 @@
 
 class Leaderboards : public engine::Component {
 public:
-    const char* TypeName() const override { return "Leaderboards"; }
     /// Posts the stored best round: a record set at defeat reaches the service at the next start.
     void Start() override;
 

@@ -63,8 +63,6 @@ public:
     /// Raised with the new round number when a round ends.
     INTDELEGATE onChangedRound;
 
-    const char* TypeName() const override { return "LevelManager"; }
-
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -8,8 +8,6 @@ public:
     float minSpeed = 1.5f;
     float maxSpeed = 3.0f;
 
-    const char* TypeName() const override { return "RandomSpeedSetter"; }
-
     /// Draws the speed into the path-finding agent on the same object.
     void Awake() override;
 };

@@ -21,8 +21,6 @@ public:
     /// True while the target stays within reach after onGoingToAttack was raised.
     bool raiseAttackEventOnce = false;
 
-    const char* TypeName() const override { return "ZombieAnimationHandler"; }
-
     void Start() override;
     void Update() override;
 };

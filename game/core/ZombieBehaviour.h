@@ -15,8 +15,6 @@ public:
     /// spread around the player instead of queueing on one point.
     engine::Vector3 addVector{0.0f};
 
-    const char* TypeName() const override { return "ZombieBehaviour"; }
-
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

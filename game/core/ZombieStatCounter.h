@@ -6,8 +6,6 @@
 
 class ZombieStatCounter : public engine::Component {
 public:
-    const char* TypeName() const override { return "ZombieStatCounter"; }
-
     /// LoseZombie on the round manager, once per zombie.
     void CountLose();
 

@@ -11,8 +11,6 @@ public:
     /// The animator on the same object, taken when created.
     engine::Ref<engine::Animator> anim;
 
-    const char* TypeName() const override { return "BuyingDoors"; }
-
     void Awake() override;
     /// Sets the animator bool "Comprou", which opens the door.
     void Buy() override;

@@ -17,8 +17,6 @@ public:
     /// Raised after the drop was created.
     engine::EventList<> onBought;
 
-    const char* TypeName() const override { return "BuyingDrops"; }
-
     /// Creates the drop at the spawn point with no rotation, then raises onBought.
     void Buy() override;
 };

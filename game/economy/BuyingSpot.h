@@ -10,8 +10,6 @@ public:
     /// Price of one purchase.
     int price = 0;
 
-    const char* TypeName() const override { return "BuyingSpot"; }
-
     int GetPrice() const { return price; }
     /// The purchase itself; called by the wallet once the price is paid.
     virtual void Buy() = 0;

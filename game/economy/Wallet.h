@@ -18,8 +18,6 @@ public:
     /// The buying spot the player stands in, or none.
     engine::Ref<BuyingSpot> b;
 
-    const char* TypeName() const override { return "Wallet"; }
-
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -153,7 +153,6 @@ public:
     float timer = 0.0f;
     float camRotation = 0.0f;
 
-    const char* TypeName() const override { return "FirstPersonController"; }
     void Awake() override;
     void Start() override;
     void Update() override;

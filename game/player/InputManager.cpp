@@ -4,6 +4,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/XrRuntime.h"

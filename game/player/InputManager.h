@@ -8,9 +8,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transform.h"
 #include "engine/input/InputAction.h"
 #include "game/player/Controls.h"
 
@@ -48,7 +48,6 @@ public:
     /// The tap checker of the on-screen shoot button.
     engine::Ref<UITapChecker> shootBt_Tap;
 
-    const char* TypeName() const override { return "InputManager"; }
     int ExecutionOrder() const override { return EXECUTION_ORDER; }
 
     void Awake() override;

@@ -11,8 +11,6 @@ public:
     BULLETTYPE type = BULLETTYPE::assault;
     std::int32_t amount = 0;
 
-    const char* TypeName() const override { return "Ammo"; }
-
     BULLETTYPE GetType() const { return type; }
     std::int32_t GetAmount() const { return amount; }
 };

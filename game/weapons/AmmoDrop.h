@@ -13,8 +13,6 @@ public:
     BULLETTYPE type = BULLETTYPE::assault;
     std::int32_t amount = 0;
 
-    const char* TypeName() const override { return "AmmoDrop"; }
-
     /// PrePickUp, then the rounds to the inventory, then the object goes. `picker` is not used.
     void PickUp(engine::GameObject& picker) override;
     /// Runs just before the rounds are given.

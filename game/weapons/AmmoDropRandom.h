@@ -12,8 +12,6 @@ public:
     /// One more than the largest amount drawn.
     std::int32_t maxAmount = 0;
 
-    const char* TypeName() const override { return "AmmoDropRandom"; }
-
     /// Reseeds the shared generator from the clock's millisecond, then draws amount in [minAmount,
     /// maxAmount).
     void PrePickUp() override;

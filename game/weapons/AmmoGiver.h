@@ -8,8 +8,6 @@ class AmmoGiver : public engine::Component {
 public:
     BULLETTYPE type = BULLETTYPE::assault;
 
-    const char* TypeName() const override { return "AmmoGiver"; }
-
     /// Adds `amount` rounds to the inventory's reserve of `type`.
     void GiveAmmo(int amount);
 };

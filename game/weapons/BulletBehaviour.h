@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/TemplateRef.h"
 #include "game/core/vorlan/Timer.h"
@@ -45,8 +45,6 @@ public:
     engine::EventList<engine::Collider*> onHitObj;
     /// The bullet does not fly: Initialize performs the hit at once.
     bool autoDestroy = false;
-
-    const char* TypeName() const override { return "BulletBehaviour"; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 
 class BulletTargetPlayer : public engine::Component {
 public:
@@ -20,8 +20,6 @@ public:
     engine::Vector3 target{0.0f};
     /// Raised when the projectile ends on a contact.
     engine::EventList<> onGotDestroyed;
-
-    const char* TypeName() const override { return "BulletTargetPlayer"; }
 
     void Start() override;
     void Update() override;

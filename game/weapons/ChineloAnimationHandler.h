@@ -16,8 +16,6 @@ public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<GunShooterData> gun;
 
-    const char* TypeName() const override { return "ChineloAnimationHandler"; }
-
     void Start() override;
     void Update() override;
 };

@@ -18,8 +18,6 @@ public:
     /// Stop the shooting animation only on release of the fire control, not on an empty magazine.
     bool ignoreAmmoOnShoot = false;
 
-    const char* TypeName() const override { return "GunAnimatorHandler"; }
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -8,8 +8,6 @@ class GunShooterData;
 
 class GunDoOnDrop : public engine::Component {
 public:
-    const char* TypeName() const override { return "GunDoOnDrop"; }
-
     void OnEnable() override;
     void OnDisable() override;
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/scene/TemplateRef.h"
 #include "game/core/vorlan/Timer.h"
 
@@ -27,8 +27,6 @@ public:
     Vorlan::Timer::Timer startPickUpTimer{PICKUP_DELAY};
     /// Raised when the gun has been picked up.
     engine::EventList<> onPickUp;
-
-    const char* TypeName() const override { return "GunDrop"; }
 
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -3,7 +3,4 @@
 
 #include "engine/core/Component.h"
 
-class GunSFX : public engine::Component {
-public:
-    const char* TypeName() const override { return "GunSFX"; }
-};
+class GunSFX : public engine::Component {};

@@ -49,8 +49,6 @@ public:
     /// Seconds from granting a shot to creating its projectile; 0 launches at once.
     float shotDelay = 0.0f;
 
-    const char* TypeName() const override { return "GunShooter"; }
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

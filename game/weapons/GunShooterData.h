@@ -17,8 +17,6 @@ public:
     /// by firing and refilled from the reserve of the gun's bullet type.
     std::int32_t ammoAmount = 0;
 
-    const char* TypeName() const override { return "GunShooterData"; }
-
     /// The data asset, or null when the template set none.
     const GunInfo* GetGunInfo() const { return gunInfo.Get(); }
     std::int32_t GetAmmoAmount() const { return ammoAmount; }

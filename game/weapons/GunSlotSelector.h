@@ -10,8 +10,6 @@ class GunSlotSelector : public engine::Component {
 public:
     using CallbackContext = engine::InputAction::CallbackContext;
 
-    const char* TypeName() const override { return "GunSlotSelector"; }
-
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;

@@ -3,7 +3,4 @@
 
 #include "engine/core/Component.h"
 
-class IDropable : public engine::Component {
-public:
-    const char* TypeName() const override { return "IDropable"; }
-};
+class IDropable : public engine::Component {};

@@ -19,8 +19,6 @@ public:
     /// Percent chance (0 to 100) that Drop creates anything.
     float dropChance = 0.0f;
 
-    const char* TypeName() const override { return "ItemDropper"; }
-
     /// Reseeds from the clock's millisecond, rolls 0 to 99 against dropChance and creates one item.
     void Drop();
 };

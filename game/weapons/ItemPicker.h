@@ -5,8 +5,6 @@
 
 class ItemPicker : public engine::Component {
 public:
-    const char* TypeName() const override { return "ItemPicker"; }
-
     /// Calls IPickUp::PickUp on objects tagged "PickUp", with this object as the picker.
     void OnTriggerEnter(engine::Collider& other) override;
 };

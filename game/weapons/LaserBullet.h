@@ -40,8 +40,6 @@ public:
     /// Impact effect, moved to the beam's end every frame.
     engine::Ref<engine::GameObject> effect;
 
-    const char* TypeName() const override { return "LaserBullet"; }
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

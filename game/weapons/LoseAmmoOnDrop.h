@@ -15,8 +15,6 @@ public:
     /// Kept for data compatibility; the loss is always one round.
     std::int32_t ammoAmount = 0;
 
-    const char* TypeName() const override { return "LoseAmmoOnDrop"; }
-
     void Awake() override;
     void DoOnDrop(GunShooterData* g) override { LoseAmmo(g); }
     /// One round less in the reserve of `gun`'s bullet type, if `gun` is this gun.

@@ -35,8 +35,6 @@ public:
     /// Raised with the gun about to be dropped, before it is removed.
     engine::EventList<GunShooterData*> onDroppedGun;
 
-    const char* TypeName() const override { return "PlayerInventory"; }
-
     /// The drop step (Drop) every frame.
     void Update() override;
     void OnDestroy() override;

@@ -17,8 +17,6 @@ public:
     /// Seconds the poison lasts.
     float poisonLifeTime = 3.0f;
 
-    const char* TypeName() const override { return "PoisonInitializer"; }
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

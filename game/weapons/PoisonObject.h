@@ -29,8 +29,6 @@ public:
     /// True while poisoned.
     bool initialized = false;
 
-    const char* TypeName() const override { return "PoisonObject"; }
-
     void Awake() override;
     void Update() override;
     void OnDisable() override;

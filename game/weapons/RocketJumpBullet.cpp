@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"

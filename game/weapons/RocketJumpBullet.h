@@ -15,8 +15,6 @@ public:
     /// Size of the impulse given to the player.
     float force = 0.0f;
 
-    const char* TypeName() const override { return "RocketJumpBullet"; }
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,7 @@
 #include "game/weapons/SplashDamageEffect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 #include "game/core/DestructableObject.h"

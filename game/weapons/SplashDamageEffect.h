@@ -18,8 +18,6 @@ public:
     /// Layers the blast considers.
     int mask = engine::Physics::AllLayers;
 
-    const char* TypeName() const override { return "SplashDamageEffect"; }
-
     /// The blast: damage in the engine's overlap order up to the first player collider.
     void Explode();
 };

@@ -2,7 +2,7 @@
 // The rotation an object template gives its root, for creating an item somewhere else
 // while keeping the orientation its author gave it.
 
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
 #include "engine/scene/TemplateRef.h"
 
 /// The root rotation of `templ` (following template bases), identity when none is set.

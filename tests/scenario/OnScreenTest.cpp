@@ -15,6 +15,7 @@
 #include "engine/core/ResourcePath.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/SettingsStore.h"

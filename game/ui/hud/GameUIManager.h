@@ -36,8 +36,6 @@ public:
     /// Shown while the player stands in a buying spot.
     engine::Ref<engine::GameObject> buyTipObj;
 
-    const char* TypeName() const override { return "GameUIManager"; }
-
     void Start() override;
     /// The pause toggle.
     void Update() override;

@@ -14,8 +14,6 @@ public:
     /// The player's health, taken from the inventory's object when created.
     engine::Ref<DestructableObject> playerDO;
 
-    const char* TypeName() const override { return "HealthSliderPointer"; }
-
     void Awake() override;
     void Start() override;
 

@@ -11,8 +11,6 @@ class LevelManager;
 
 class RoundDisplayer : public LabelInfoDisplayer<int> {
 public:
-    const char* TypeName() const override { return "RoundDisplayer"; }
-
     void Awake() override;
     void Start() override;
     void OnEnable() override;

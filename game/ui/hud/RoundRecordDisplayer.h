@@ -4,9 +4,6 @@
 #include "game/ui/hud/TextDisplayer.h"
 
 class RoundRecordDisplayer : public TextDisplayer<int> {
-public:
-    const char* TypeName() const override { return "RoundRecordDisplayer"; }
-
 protected:
     int Obj() override;
 };

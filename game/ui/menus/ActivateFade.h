@@ -6,8 +6,6 @@
 
 class ActivateFade : public engine::Component {
 public:
-    const char* TypeName() const override { return "ActivateFade"; }
-
     /// FadeAnim.Singleton's FadeIn, when there is a fade in the scene.
     void ActivateIn();
     /// FadeAnim.Singleton's FadeOut, when there is a fade in the scene.

@@ -17,8 +17,6 @@ public:
     /// The animator on the same object, taken when created.
     engine::Ref<engine::Animator> anim;
 
-    const char* TypeName() const override { return "FadeAnim"; }
-
     void Awake() override;
 
     void FadeIn();

@@ -19,8 +19,6 @@ public:
     /// The registered menus, in order.
     std::vector<engine::Ref<MenuObject>> menus;
 
-    const char* TypeName() const override { return "Menu"; }
-
     const std::vector<engine::Ref<MenuObject>>& GetMenus() const { return menus; }
 
     /// Opens every menu whose id is name and closes every other one (all close with no match).

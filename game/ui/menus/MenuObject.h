@@ -11,8 +11,6 @@ public:
     /// The menu's id; ids need not be unique.
     std::string id;
 
-    const char* TypeName() const override { return "MenuObject"; }
-
     const std::string& GetId() const { return id; }
     /// Activates the menu's object.
     void OpenMenu();

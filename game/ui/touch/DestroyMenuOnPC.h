@@ -7,8 +7,6 @@
 
 class DestroyMenuOnPC : public DestroyOnPC {
 public:
-    const char* TypeName() const override { return "DestroyMenuOnPC"; }
-
     void Awake() override;
 
     /// Takes every menu registered from `menuRoot` out of every menu registry of the scene.

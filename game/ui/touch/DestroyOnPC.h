@@ -6,8 +6,6 @@
 
 class DestroyOnPC : public engine::Component {
 public:
-    const char* TypeName() const override { return "DestroyOnPC"; }
-
     void Awake() override;
 
 protected:

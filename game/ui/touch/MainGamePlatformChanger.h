@@ -14,8 +14,6 @@ public:
     /// Far clipping distance of the main camera on a desktop, in scene units.
     float farClippingPlanes = 110.0f;
 
-    const char* TypeName() const override { return "MainGamePlatformChanger"; }
-
     void Awake() override;
     void Start() override;
 

@@ -11,8 +11,6 @@ public:
     /// The sensitivity slider; its range is scene data.
     engine::Ref<engine::Slider> slider;
 
-    const char* TypeName() const override { return "MouseSenseSaver"; }
-
     void Awake() override;
 
     /// Saves the slider's value as the sensitivity factor and applies it to the controller,

@@ -13,7 +13,5 @@ public:
     /// Picture on a desktop; without one the phone picture is kept rather than a blank image.
     std::string PCSprite;
 
-    const char* TypeName() const override { return "PlatformImageChanger"; }
-
     void Awake() override;
 };

@@ -2,8 +2,8 @@
 // Presses a no-drag button only when the finger stays still through the hold: a finger
 // that lands on the button and slides away (to turn the camera) never presses it.
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "game/ui/touch/OnScreenNoDragButton.h"
 #include "game/ui/touch/UIHoldChecker.h"
 

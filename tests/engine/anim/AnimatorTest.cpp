@@ -24,7 +24,6 @@ using engine::Vector3;
 // Records the operations animation events call, and the frame phases around them.
 class EventProbe : public engine::Component {
 public:
-    const char* TypeName() const override { return "AnimEventProbe"; }
     void Hit() { calls.push_back("Hit"); }
     void Attack(int index) { calls.push_back("Attack:" + std::to_string(index)); }
     void Raise(std::string code) { calls.push_back("Raise:" + code); }

@@ -6,6 +6,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "tests/support/Probe.h"
 
 using engine::GameObject;
@@ -292,7 +293,6 @@ TEST(Subsystems, OneMadeDuringAPassJoinsItIfLaterAndNoneRunsTwice) {
 namespace {
 
 struct FindsOnDestroy : engine::Component {
-    const char* TypeName() const override { return "FindsOnDestroy"; }
     std::vector<std::string>* seen = nullptr;
     void OnDestroy() override {
         for (auto* other : engine::FindObjectsOfType<FindsOnDestroy>())

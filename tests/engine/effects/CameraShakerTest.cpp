@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

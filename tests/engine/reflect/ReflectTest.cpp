@@ -235,6 +235,15 @@ TEST_F(ReflectTest, RegistryFindsTypesAndInheritedMembers) {
     EXPECT_EQ(registry.FindEnum("Mood"), registry.EnumOf(typeid(Mood)));
 }
 
+TEST_F(ReflectTest, ComponentsAnswerTheNameTheirTypeWasRegisteredWith) {
+    struct Unregistered : Creature {};
+    const Component& plain = objects.byId["a"]->AddComponent<Unregistered>();
+    EXPECT_STREQ(a->TypeName(), "Critter");
+    EXPECT_STREQ(a->transform().TypeName(), "Transform");
+    // Only the most derived type counts: a registered base lends it no name.
+    EXPECT_STREQ(plain.TypeName(), "Component");
+}
+
 TEST_F(ReflectTest, DecodesEveryFieldKind) {
     struct Case {
         const char* fields;

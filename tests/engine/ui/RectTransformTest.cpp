@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/BuildContext.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/TypeRegistry.h"

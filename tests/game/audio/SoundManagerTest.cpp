@@ -10,6 +10,7 @@
 #include "AudioScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace {
 

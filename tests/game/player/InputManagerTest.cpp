@@ -10,6 +10,7 @@
 #include "PlayerInputScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/XrRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -28,7 +29,6 @@ using engine::Vector2;
 /// Reads the edges in its own per-frame step, as the game's readers do.
 class EdgeReader : public engine::Component {
 public:
-    const char* TypeName() const override { return "EdgeReader"; }
     std::vector<std::string> frames;
     void Update() override {
         InputManager* m = InputManager::Singleton();

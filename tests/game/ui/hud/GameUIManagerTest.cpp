@@ -8,6 +8,7 @@
 #include "HudScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/ResourcePath.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Templates.h"
 #include "game/weapons/GunShooterData.h"

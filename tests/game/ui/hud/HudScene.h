@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TestInputBackend.h"

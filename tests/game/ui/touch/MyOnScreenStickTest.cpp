@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "TouchScene.h"
+#include "engine/core/Transform.h"
 
 namespace {
 

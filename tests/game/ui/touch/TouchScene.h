@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
