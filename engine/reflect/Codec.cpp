@@ -83,7 +83,7 @@ RefQuery ObjectArgumentQuery(const MethodInfo& method) {
     RefQuery query;
     query.wantsObject = method.objectIsGameObject;
     if (!method.objectIsGameObject) {
-        query.type = TypeRegistry::Get().Of(method.objectType);
+        query.type = TypeRegistry::Instance().Of(method.objectType);
         query.accepts = method.accepts;
     }
     return query;
@@ -112,7 +112,7 @@ bool CheckCall(const Json& call, const ArgKind* eventKind, CheckContext& context
         if (!SplitMethod(full, name))
             return context.Fail("method " + Quoted(full) + " is not \"Type.Method\"");
         if (!name.builtInSetActive) {
-            type = TypeRegistry::Get().Find(name.type);
+            type = TypeRegistry::Instance().Find(name.type);
             if (type && type->Kind() == TypeKind::COMPONENT)
                 method = PickMethod(*type, name.method, call, eventKind);
             if (!method) return context.Fail("unknown method " + Quoted(full));
@@ -279,7 +279,7 @@ std::vector<ResolvedCall> ResolveEventList(const Json& value, BuildContext& cont
         resolved.description = json::GetString(*methodJson);
         const TypeInfo* type = nullptr;
         if (!name.builtInSetActive) {
-            type = TypeRegistry::Get().Find(name.type);
+            type = TypeRegistry::Instance().Find(name.type);
             resolved.method = type ? PickMethod(*type, name.method, call, nullptr) : nullptr;
             if (!resolved.method) continue;
         }

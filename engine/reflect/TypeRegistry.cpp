@@ -10,7 +10,7 @@
 
 namespace engine {
 
-TypeRegistry& TypeRegistry::Get() {
+TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;
 }
