@@ -153,6 +153,33 @@ TEST(Routines, StopOnDeactivationRemovalAndHandleButNotOnDisable) {
     EXPECT_EQ(rt.RoutineCount(), 0u);
 }
 
+TEST(Routines, ThoseTheLastHooksStartEndWithTheirComponent) {
+    struct Case {
+        const char* name;
+        bool wholeObject;    // else the component alone
+        bool fromOnDestroy;  // else from OnDisable
+    };
+    for (const Case& c :
+         {Case{"object, OnDisable", true, false}, Case{"object, OnDestroy", true, true},
+          Case{"component, OnDisable", false, false}, Case{"component, OnDestroy", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        Journal journal;
+        auto& go = rt.CreateGameObject("host");
+        auto& probe = go.AddComponent<Probe>(journal);
+        std::vector<std::string> log;
+        (c.fromOnDestroy ? probe.onDestroy : probe.onDisable) = [&log](Probe& self) {
+            self.StartRoutine(Steps(log, "last"));
+        };
+        rt.Step();
+        Destroy(c.wholeObject ? static_cast<Object*>(&go) : &probe);
+        rt.Step();
+        rt.Step();
+        EXPECT_EQ(log, (std::vector<std::string>{"last0"})) << "ran to its first wait, then never again";
+        EXPECT_EQ(rt.RoutineCount(), 0u);
+    }
+}
+
 TEST(Routines, StartingOnAnInactiveObjectIsRefused) {
     Runtime rt;
     auto& go = rt.CreateGameObject("host");
