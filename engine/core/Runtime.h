@@ -147,9 +147,10 @@ private:
         RETIRING,    ///< its removal; Retire stops its routines
     };
     void OnComponentAttached(Component& component);
-    /// Running: Awake once (on joining the hierarchy; not again once retired), then OnEnable
-    /// and a queued Start if it is enabled. Not running: OnDisable if it had OnEnable. Only
-    /// leaving the active hierarchy stops routines; switching the component off keeps them.
+    /// Running: Awake the first time it joins the active hierarchy (a retired component does
+    /// not rejoin), then OnEnable and a queued Start if it is enabled. Not running: OnDisable
+    /// if it had OnEnable. Only leaving the active hierarchy stops routines here; switching
+    /// the component off keeps them.
     void SetRunning(Component& component, bool running, Cause cause);
     /// The destroy path: OnDisable if it had OnEnable, OnDestroy if it was ever awoken, then
     /// its routines stop, with any its last hooks started. The per-frame passes skip it from

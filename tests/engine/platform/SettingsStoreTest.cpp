@@ -650,7 +650,7 @@ TEST_F(SettingsStoreTest, MemoryOnlyStoreKeepsValuesWithoutAFile) {
     EXPECT_FALSE(store->HasKey("a"));
 }
 
-TEST_F(SettingsStoreTest, CurrentFallsBackToTheBuiltInStore) {
+TEST_F(SettingsStoreTest, InstanceFallsBackToTheBuiltInStore) {
     SettingsStore* fallback = SettingsStore::Instance();
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->Database(), nullptr);
@@ -665,10 +665,10 @@ TEST_F(SettingsStoreTest, CurrentFallsBackToTheBuiltInStore) {
     EXPECT_EQ(SettingsStore::Instance(), fallback);
 
     SettingsStore::SetInstance(store.get());
-    store.reset();  // destroyed while current: clears itself
+    store.reset();  // destroyed while installed: clears itself
     EXPECT_EQ(SettingsStore::Instance(), fallback);
 
-    // Destroying a store that is not current leaves Current alone.
+    // Destroying a store that is not installed leaves the instance alone.
     auto first = SettingsStore::CreateMemoryOnly();
     auto second = SettingsStore::CreateMemoryOnly();
     SettingsStore::SetInstance(first.get());
