@@ -77,7 +77,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 constexpr int BENCH_ZOMBIES = 40;
 
 void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int frames) {
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::Main();
     if (!camera) {
         engine::GameObject& object = runtime.CreateGameObject("Bench Camera");
         camera = &object.AddComponent<engine::Camera>();
@@ -139,7 +139,7 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
     engine::RenderSystem& renderer = runtime.AddSubsystem(std::move(made).Value());
     auto& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
     if (engine::Status sdl = input.UseSdlBackend(); !sdl) engine::Log::Warning("Input: " + sdl.ErrorText());
-    if (engine::EventSystem* events = engine::EventSystem::current())
+    if (engine::EventSystem* events = engine::EventSystem::Instance())
         events->SetPointerSource(&input.pointerSource());
 
     if (options.benchFrames) {
@@ -190,7 +190,7 @@ int RunGame(const Options& options) {
         engine::Log::Warning("Settings will not be saved: " + opened.ErrorText());
         store = engine::SettingsStore::CreateMemoryOnly();
     }
-    engine::SettingsStore::SetCurrent(store.get());
+    engine::SettingsStore::SetInstance(store.get());
 
     int code = 0;
     {
@@ -232,7 +232,7 @@ int RunGame(const Options& options) {
             code = RunWindowed(runtime, options);
         }
     }
-    engine::SettingsStore::SetCurrent(nullptr);
+    engine::SettingsStore::SetInstance(nullptr);
     return code;
 }
 

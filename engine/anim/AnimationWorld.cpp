@@ -89,7 +89,7 @@ int AnimationWorld::DispatchEvent(Animator& animator, const AnimationEvent& even
             argument.emplace<std::string>(event.stringParameter);
             break;
     }
-    return TypeRegistry::Get().InvokeByName(animator.gameObject(), event.function, argument);
+    return TypeRegistry::Instance().InvokeByName(animator.gameObject(), event.function, argument);
 }
 
 void AnimationWorld::Register(Animator& animator) {

@@ -45,7 +45,7 @@ bool Animator::Ensure() {
         Bind(nullptr);
         return false;
     }
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     AnimationWorld* service = world     ? world
                               : runtime ? &runtime->GetOrAddSubsystem<AnimationWorld>()
                                         : nullptr;
@@ -110,7 +110,7 @@ void Animator::ResetState() {
 }
 
 void Animator::OnEnable() {
-    if (Runtime* runtime = Runtime::Current()) world = &runtime->GetOrAddSubsystem<AnimationWorld>();
+    if (Runtime* runtime = Runtime::Find()) world = &runtime->GetOrAddSubsystem<AnimationWorld>();
     if (world) world->Register(*this);
     Ensure();
 }

@@ -6,11 +6,11 @@
 namespace engine {
 
 void AudioListener::OnEnable() {
-    if (Runtime* runtime = Runtime::Current()) runtime->GetOrAddSubsystem<AudioWorld>().AddListener(*this);
+    if (Runtime* runtime = Runtime::Find()) runtime->GetOrAddSubsystem<AudioWorld>().AddListener(*this);
 }
 
 void AudioListener::OnDisable() {
-    if (Runtime* runtime = Runtime::Current())
+    if (Runtime* runtime = Runtime::Find())
         if (auto* world = runtime->GetSubsystem<AudioWorld>()) world->RemoveListener(*this);
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 AudioWorld* AudioSource::World(bool create) const {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return nullptr;
     return create ? &runtime->GetOrAddSubsystem<AudioWorld>() : runtime->GetSubsystem<AudioWorld>();
 }

@@ -35,19 +35,11 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (!owner || !awoken || !owner->activeInHierarchy()) return;
-    // Disabling a component leaves its routines running; only deactivating the object stops them.
-    if (value && !enabledCalled) {
-        enabledCalled = true;
-        OnEnable();
-        if (!started) owner->runtime->QueueStart(*this);
-    } else if (!value && enabledCalled) {
-        enabledCalled = false;
-        OnDisable();
-    }
+    if (owner && awoken && owner->activeInHierarchy())
+        owner->runtime->SetRunning(*this, value, Runtime::Cause::OWN_SWITCH);
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner || !owner->activeInHierarchy()) {
         Log::Warning("Coroutine couldn't be started because the game object '" + GetName() +
                      "' is inactive!");
@@ -56,11 +48,11 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return owner->runtime->StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) {
+void Component::StopRoutine(RoutineHandle handle) {
     if (owner) owner->runtime->StopRoutine(*this, handle);
 }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
     if (owner) owner->runtime->StopRoutines(*this);
 }
 

@@ -57,6 +57,7 @@ public:
 
     /// The component's own switch; it only runs when it is enabled and its object is active.
     bool IsEnabled() const { return enabled; }
+    /// Switching it off calls OnDisable but leaves its routines running.
     void SetEnabled(bool value);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
@@ -70,11 +71,11 @@ public:
     T* GetComponentInParent() const;
 
     /// Starts a routine owned by this component; it runs to its first wait before this returns.
-    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartRoutine(Routine routine);
     /// Stops one routine of this component; a finished or foreign handle is ignored.
-    void StopCoroutine(RoutineHandle handle);
-    /// Stops every routine this component owns.
-    void StopAllCoroutines();
+    void StopRoutine(RoutineHandle handle);
+    /// Stops every routine this component owns (deactivating its object or destroying it does too).
+    void StopAllRoutines();
 
 private:
     friend class GameObject;

@@ -12,7 +12,7 @@ namespace engine {
 /// The first T on an object active in the hierarchy (in creation order), or null.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return nullptr;
     for (const auto& o : runtime->Objects()) {
         if (o->isLeavingScene() || (!includeInactive && !o->activeInHierarchy())) continue;
@@ -25,7 +25,7 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> found;
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return found;
     for (const auto& o : runtime->Objects()) {
         if (o->isLeavingScene() || (!includeInactive && !o->activeInHierarchy())) continue;
@@ -36,7 +36,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 
 /// Requests removal of an object or component at the end of the frame.
 inline void Destroy(Object* object) {
-    if (Runtime* runtime = Runtime::Current()) runtime->Destroy(object);
+    if (Runtime* runtime = Runtime::Find()) runtime->Destroy(object);
 }
 inline void Destroy(Object& object) {
     Destroy(&object);

@@ -10,7 +10,7 @@
 namespace engine {
 
 GameObject& GameObject::Create(std::string name) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     assert(runtime && "GameObject::Create needs a running Runtime");
     return runtime->CreateGameObject(std::move(name));
 }
@@ -41,11 +41,7 @@ void GameObject::PropagateActive(bool nowActive) {
     // Indices, not iterators: a hook may add components or children.
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (activeInHierarchy() != nowActive) return;  // a hook flipped us back
-        Component& c = *components[i];
-        if (nowActive)
-            runtime->Activate(c);
-        else
-            runtime->Deactivate(c);
+        runtime->SetRunning(*components[i], nowActive, Runtime::Cause::HIERARCHY);
     }
     for (int i = 0; i < tf->childCount(); ++i) {
         GameObject& child = tf->GetChild(i)->gameObject();
@@ -83,7 +79,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return nullptr;
     for (const auto& o : runtime->Objects())
         if (o->name == name && o->activeInHierarchy() && !o->leavingScene) return o.get();
@@ -91,7 +87,7 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return nullptr;
     for (const auto& o : runtime->Objects())
         if (o->tagName == tag && o->activeInHierarchy() && !o->leavingScene) return o.get();
@@ -100,7 +96,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> found;
-    if (Runtime* runtime = Runtime::Current())
+    if (Runtime* runtime = Runtime::Find())
         for (const auto& o : runtime->Objects())
             if (o->tagName == tag && o->activeInHierarchy() && !o->leavingScene) found.push_back(o.get());
     return found;

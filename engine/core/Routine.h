@@ -6,7 +6,7 @@
 //   Routine Blink() {
 //       for (;;) { light->SetEnabled(!light->IsEnabled()); co_await WaitForSeconds{0.5f}; }
 //   }
-//   StartCoroutine(Blink());
+//   StartRoutine(Blink());
 
 #include <coroutine>
 #include <cstdint>

@@ -203,15 +203,27 @@ void Runtime::OnComponentAttached(Component& component) {
     }
     component.order = component.ExecutionOrder();
     newBehaviours.push_back(&component);
-    if (component.owner->activeInHierarchy()) Activate(component);
+    if (component.owner->activeInHierarchy()) SetRunning(component, true, Cause::HIERARCHY);
 }
 
-void Runtime::Activate(Component& c) {
-    if (c.removed) return;
-    if (!c.awoken) {
-        c.awoken = true;
-        c.Awake();
-        if (!c.owner->activeInHierarchy()) return;  // Awake deactivated its own object
+void Runtime::SetRunning(Component& c, bool running, Cause cause) {
+    if (!running) {
+        if (c.enabledCalled) {
+            c.enabledCalled = false;
+            c.OnDisable();
+        }
+        // A routine lives while its object is in the active scene, whatever the component's
+        // own switch says, so a disabled component's routines carry on. Retire stops them.
+        if (cause == Cause::HIERARCHY) StopRoutines(c);
+        return;
+    }
+    if (cause == Cause::HIERARCHY) {
+        if (c.removed) return;
+        if (!c.awoken) {
+            c.awoken = true;
+            c.Awake();
+            if (!c.owner->activeInHierarchy()) return;  // Awake deactivated its own object
+        }
     }
     if (c.enabled && !c.enabledCalled) {
         c.enabledCalled = true;
@@ -220,11 +232,14 @@ void Runtime::Activate(Component& c) {
     }
 }
 
-void Runtime::Deactivate(Component& c) {
-    if (c.enabledCalled) {
-        c.enabledCalled = false;
-        c.OnDisable();
+void Runtime::Retire(Component& c) {
+    SetRunning(c, false, Cause::RETIRING);
+    if (c.awoken && !c.removed && !dynamic_cast<Transform*>(&c)) {
+        c.removed = true;
+        c.OnDestroy();
     }
+    c.removed = true;
+    // After the last hooks, so a routine they started does not outlive the component.
     StopRoutines(c);
 }
 
@@ -283,28 +298,15 @@ void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) {
 void Runtime::TearDownObject(GameObject& root) {
     std::vector<GameObject*> doomed;
     CollectHierarchy(root, doomed);
+    // Every OnDisable of the hierarchy runs before any OnDestroy.
     for (GameObject* g : doomed) {
         g->destroyRequested = true;
         g->leavingScene = true;
-        for (std::size_t i = 0; i < g->components.size(); ++i) {
-            Component& c = *g->components[i];
-            StopRoutines(c);
-            if (c.enabledCalled) {
-                c.enabledCalled = false;
-                c.OnDisable();
-            }
-        }
+        for (std::size_t i = 0; i < g->components.size(); ++i)
+            SetRunning(*g->components[i], false, Cause::RETIRING);
     }
     for (GameObject* g : doomed)
-        for (std::size_t i = 0; i < g->components.size(); ++i) {
-            Component& c = *g->components[i];
-            if (c.awoken && !c.removed && !dynamic_cast<Transform*>(&c)) {
-                c.removed = true;
-                c.OnDestroy();
-            }
-            c.removed = true;
-            StopRoutines(c);
-        }
+        for (std::size_t i = 0; i < g->components.size(); ++i) Retire(*g->components[i]);
 
     // Detach the root from its parent; the children go with it.
     Transform& rt = root.transform();
@@ -328,17 +330,7 @@ void Runtime::EraseLeavingObjects() {
 
 void Runtime::RemoveComponentNow(Component& c) {
     GameObject& owner = *c.owner;
-    StopRoutines(c);
-    if (c.enabledCalled) {
-        c.enabledCalled = false;
-        c.OnDisable();
-    }
-    if (c.awoken && !c.removed) {
-        c.removed = true;
-        c.OnDestroy();
-    }
-    c.removed = true;
-    StopRoutines(c);
+    Retire(c);
     std::erase(behaviours, &c);
     std::erase(newBehaviours, &c);
     std::erase(pendingStarts, &c);

@@ -59,8 +59,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The runtime that is running; the last one made. Null when none lives.
-    static Runtime* Current() { return current; }
+    /// The runtime that is running: the last one made. Null when none lives (it never makes one).
+    static Runtime* Find() { return current; }
 
     /// Runs one frame with an unscaled delta of `deltaTime` seconds (capped).
     void Step(float deltaTime);
@@ -137,11 +137,25 @@ private:
     Subsystem* FindSubsystem(std::type_index type) const;
     void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
 
-    // Lifecycle entry points used by GameObject and Component.
-    void Register(GameObject& object);
+    // Lifecycle, for GameObject and Component: every change of a component's state goes
+    // through SetRunning or Retire, so the hooks keep one order whoever asks.
+
+    /// What moves a component in or out of running.
+    enum class Cause : std::uint8_t {
+        OWN_SWITCH,  ///< its own enabled flag
+        HIERARCHY,   ///< joining or leaving the active hierarchy (attach, SetActive)
+        RETIRING,    ///< its removal; Retire stops its routines
+    };
     void OnComponentAttached(Component& component);
-    void Activate(Component& component);    // Awake if needed, then OnEnable if enabled
-    void Deactivate(Component& component);  // OnDisable if it had OnEnable; stops routines
+    /// Running: Awake the first time it joins the active hierarchy (a retired component does
+    /// not rejoin), then OnEnable and a queued Start if it is enabled. Not running: OnDisable
+    /// if it had OnEnable. Only leaving the active hierarchy stops routines here; switching
+    /// the component off keeps them.
+    void SetRunning(Component& component, bool running, Cause cause);
+    /// The destroy path: OnDisable if it had OnEnable, OnDestroy if it was ever awoken, then
+    /// its routines stop, with any its last hooks started. The per-frame passes skip it from
+    /// now on; the caller erases it from the lists.
+    void Retire(Component& component);
     void QueueStart(Component& component);
 
     void RunStarts();

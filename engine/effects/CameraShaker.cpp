@@ -13,13 +13,13 @@ Ref<CameraShaker>& Active() {
 }
 }  // namespace
 
-CameraShaker* CameraShaker::Instance() {
+CameraShaker* CameraShaker::Main() {
     CameraShaker* shaker = Active().Get();
     return shaker && shaker->IsActiveAndEnabled() ? shaker : nullptr;
 }
 
 bool CameraShaker::Shake(const CameraShakeParams& params) {
-    CameraShaker* shaker = Instance();
+    CameraShaker* shaker = Main();
     if (!shaker) return false;
     shaker->AddShake(BounceShake(params));
     return true;

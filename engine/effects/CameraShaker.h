@@ -22,7 +22,7 @@ public:
     float strengthMultiplier = 1.0f;
 
     /// The shaker that Shake() reaches: the one enabled most recently, or null.
-    static CameraShaker* Instance();
+    static CameraShaker* Main();
     /// Starts a bounce shake on the active shaker; false (and nothing happens) when there is none.
     static bool Shake(const CameraShakeParams& params);
 

@@ -44,7 +44,7 @@ InputAction* InputActionMap::FindAction(std::string_view nameOrId) const {
 void InputActionMap::Enable() {
     if (isEnabled) return;
     isEnabled = true;
-    input = InputSystem::Current();
+    input = InputSystem::Instance();
     const InputSettings settings = input ? input->settings() : InputSettings{};
     for (auto& a : actionList) {
         a->currentPhase = InputActionPhase::WAITING;

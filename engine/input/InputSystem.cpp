@@ -42,8 +42,8 @@ PointerSource& InputSystem::pointerSource() {
     return *pointers;
 }
 
-InputSystem* InputSystem::Current() {
-    Runtime* runtime = Runtime::Current();
+InputSystem* InputSystem::Instance() {
+    Runtime* runtime = Runtime::Find();
     return runtime ? &runtime->GetOrAddSubsystem<InputSystem>() : nullptr;
 }
 
@@ -360,7 +360,7 @@ void InputSystem::Apply(const InputEvent& event) {
                 if (device && e.control) e.control->Write(*device, *this, e.value);
             },
             [&](const QuitEvent&) {
-                if (Runtime* runtime = Runtime::Current()) runtime->Quit();
+                if (Runtime* runtime = Runtime::Find()) runtime->Quit();
             },
         },
         event);

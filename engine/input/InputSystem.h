@@ -37,8 +37,8 @@ public:
     InputSystem();
     ~InputSystem() override;
 
-    /// The current runtime's input system, made on first use; null without a runtime.
-    static InputSystem* Current();
+    /// The running runtime's input system, made on first ask; null without a runtime.
+    static InputSystem* Instance();
 
     /// Input comes before every other subsystem's input step (the UI reads touches after it).
     int Order() const override { return -1000; }

@@ -9,14 +9,14 @@ namespace engine {
 namespace {
 // The system that exists, without making one while the runtime shuts down.
 InputSystem* Existing() {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     return runtime ? runtime->GetSubsystem<InputSystem>() : nullptr;
 }
 }  // namespace
 
 void OnScreenControl::OnEnable() {
     if (controlHandle != 0) return;
-    InputSystem* input = InputSystem::Current();
+    InputSystem* input = InputSystem::Instance();
     if (!input) return;
     auto handle = input->AddVirtualControl(controlPath);
     if (!handle) {

@@ -73,7 +73,7 @@ bool NavMeshAgent::pathPending() const {
 }
 
 void NavMeshAgent::OnEnable() {
-    if (NavWorld* nav = NavWorld::Current()) nav->Register(*this);
+    if (NavWorld* nav = NavWorld::Instance()) nav->Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {

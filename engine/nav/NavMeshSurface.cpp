@@ -92,7 +92,7 @@ Status NavMeshSurface::BuildNavMesh() {
 
 Status NavMeshSurface::Install() {
     if (!IsActiveAndEnabled()) return {};
-    NavWorld* world = NavWorld::Current();
+    NavWorld* world = NavWorld::Instance();
     if (!world) return Error{"no runtime to hold the navigation mesh"};
     return world->LoadNavMesh(data, this);
 }
@@ -109,7 +109,7 @@ void NavMeshSurface::OnEnable() {
 
 void NavMeshSurface::OnDisable() {
     // The runtime may be tearing down: look the service up without making one.
-    if (Runtime* runtime = Runtime::Current())
+    if (Runtime* runtime = Runtime::Find())
         if (NavWorld* world = runtime->GetSubsystem<NavWorld>()) world->ClearNavMesh(this);
 }
 

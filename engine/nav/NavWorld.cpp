@@ -307,8 +307,8 @@ NavWorld::~NavWorld() {
     }
 }
 
-NavWorld* NavWorld::Current() {
-    Runtime* runtime = Runtime::Current();
+NavWorld* NavWorld::Instance() {
+    Runtime* runtime = Runtime::Find();
     return runtime ? &runtime->GetOrAddSubsystem<NavWorld>() : nullptr;
 }
 

@@ -20,7 +20,7 @@ namespace engine {
 
 class NavMeshAgent;
 
-/// The navigation service of one runtime. Created on first use (see Current()); owned by
+/// The navigation service of one runtime. Created on first ask (see Instance()); owned by
 /// the runtime. Holds at most one navigation mesh at a time.
 class NavWorld final : public Subsystem {
 public:
@@ -29,8 +29,8 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    /// The current runtime's navigation service, made on first use; null without a runtime.
-    static NavWorld* Current();
+    /// The running runtime's navigation service, made on first ask; null without a runtime.
+    static NavWorld* Instance();
 
     /// Agents move before animators sample the frame.
     int Order() const override { return -10; }

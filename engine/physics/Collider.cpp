@@ -35,7 +35,7 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Scene().Register(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Instance()) world->Scene().Register(*this);
 }
 
 void Collider::OnDisable() {

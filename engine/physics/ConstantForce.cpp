@@ -7,7 +7,7 @@
 namespace engine {
 
 void ConstantForce::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Scene().Register(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Instance()) world->Scene().Register(*this);
 }
 
 void ConstantForce::OnDisable() {

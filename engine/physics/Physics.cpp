@@ -10,7 +10,7 @@ Vector3 Physics::gravity() {
 }
 
 void Physics::SetGravity(const Vector3& value) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(value);
+    if (PhysicsWorld* w = PhysicsWorld::Instance()) w->SetGravity(value);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -68,7 +68,7 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreLayerCollision(a, b, ignore);
+    if (PhysicsWorld* w = PhysicsWorld::Instance()) w->IgnoreLayerCollision(a, b, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
@@ -77,7 +77,7 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreCollision(a, b, ignore);
+    if (PhysicsWorld* w = PhysicsWorld::Instance()) w->IgnoreCollision(a, b, ignore);
 }
 
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {

@@ -18,13 +18,13 @@ PhysicsWorld::PhysicsWorld() : scene(std::make_unique<detail::PhysicsScene>()) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Current() {
-    Runtime* runtime = Runtime::Current();
+PhysicsWorld* PhysicsWorld::Instance() {
+    Runtime* runtime = Runtime::Find();
     return runtime ? &runtime->GetOrAddSubsystem<PhysicsWorld>() : nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::Find() {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     return runtime ? runtime->GetSubsystem<PhysicsWorld>() : nullptr;
 }
 

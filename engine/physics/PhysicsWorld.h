@@ -30,15 +30,15 @@ namespace detail {
 class PhysicsScene;
 }
 
-/// The physics service of one runtime. Created on first use (Current()); owns the simulation.
+/// The physics service of one runtime. Created on first ask (Instance()); owns the simulation.
 class PhysicsWorld final : public Subsystem {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    /// The current runtime's world, created if needed; null when no runtime lives.
-    static PhysicsWorld* Current();
-    /// The current runtime's world if it has one, else null.
+    /// The running runtime's world, made on first ask; null when no runtime lives.
+    static PhysicsWorld* Instance();
+    /// The running runtime's world if it has one, else null; never makes one.
     static PhysicsWorld* Find();
 
     void OnFixedStep(float step) override;

@@ -23,7 +23,7 @@ Vector3 LinearMask(int constraints) {
 }  // namespace
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Scene().Register(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Instance()) world->Scene().Register(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -88,7 +88,7 @@ void LocalGamesService::SetClock(Clock value) {
 }
 
 SettingsStore& LocalGamesService::Store() const {
-    return store != nullptr ? *store : *SettingsStore::Current();
+    return store != nullptr ? *store : *SettingsStore::Instance();
 }
 
 std::string LocalGamesService::LocalPlayerName() const {

@@ -43,7 +43,7 @@ public:
     static constexpr const char* TABLE = "games_leaderboard";
 
     /// `store` keeps the flags and, through its database, the leaderboards; null follows
-    /// SettingsStore::Current() at every call. The store must outlive the service.
+    /// SettingsStore::Instance() at every call. The store must outlive the service.
     explicit LocalGamesService(SettingsStore* store = nullptr);
     ~LocalGamesService() override;
     LocalGamesService(const LocalGamesService&) = delete;

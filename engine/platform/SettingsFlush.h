@@ -13,7 +13,7 @@ public:
     /// Runs late in the end-of-frame hook, after anything else that writes settings.
     int Order() const override { return 1000; }
     void OnEndOfFrame() override {
-        SettingsStore* store = SettingsStore::Current();
+        SettingsStore* store = SettingsStore::Instance();
         if (store->PendingWrites() == 0) return;
         if (Status s = store->Flush(); !s) Log::Error("Could not save settings: " + s.ErrorText());
     }

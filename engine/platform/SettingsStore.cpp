@@ -47,7 +47,7 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 std::atomic<SettingsStore*> current{nullptr};
 
-// The stand-in for Current() when no store is set. Never destroyed, so code running during
+// The stand-in for Instance() when no store is set. Never destroyed, so code running during
 // static destruction can still use it.
 SettingsStore* Fallback() {
     static SettingsStore* const store = SettingsStore::CreateMemoryOnly().release();
@@ -339,12 +339,12 @@ Status SettingsStore::Load() {
     return {};
 }
 
-SettingsStore* SettingsStore::Current() {
+SettingsStore* SettingsStore::Instance() {
     SettingsStore* store = current.load(std::memory_order_acquire);
     return store != nullptr ? store : Fallback();
 }
 
-void SettingsStore::SetCurrent(SettingsStore* store) {
+void SettingsStore::SetInstance(SettingsStore* store) {
     current.store(store, std::memory_order_release);
 }
 

@@ -31,10 +31,10 @@ public:
 
     /// The process-wide store used by the game's static settings class. Never null: when no
     /// store has been set (or it was cleared), a built-in memory-only store stands in.
-    static SettingsStore* Current();
+    static SettingsStore* Instance();
     /// Sets the process-wide store; the caller keeps ownership. Null restores the built-in
-    /// memory-only store. A store that is destroyed while current clears itself.
-    static void SetCurrent(SettingsStore* store);
+    /// memory-only store. A store that is destroyed while installed clears itself.
+    static void SetInstance(SettingsStore* store);
 
     /// Where player data lives: $HORDA_DATA_DIR if set, else $XDG_DATA_HOME/horda,
     /// else ~/.local/share/horda.

@@ -93,13 +93,13 @@ std::unique_ptr<XrRuntime>& Installed() {
 
 }  // namespace
 
-XrRuntime& XrRuntime::Get() {
+XrRuntime& XrRuntime::Instance() {
     auto& installed = Installed();
     if (!installed) installed = CreateOpenXr();
     return *installed;
 }
 
-void XrRuntime::SetImplementation(std::unique_ptr<XrRuntime> implementation) {
+void XrRuntime::SetInstance(std::unique_ptr<XrRuntime> implementation) {
     Installed() = std::move(implementation);
 }
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// The virtual-reality facility. One per process, reached with Get().
+/// The virtual-reality facility. One per process, reached with Instance().
 class XrRuntime {
 public:
     virtual ~XrRuntime() = default;
@@ -27,10 +27,10 @@ public:
     /// Releases the loader; HasActiveLoader is false afterwards.
     virtual void DeinitializeLoader() = 0;
 
-    /// The facility in use: the OpenXR loader unless SetImplementation replaced it.
-    static XrRuntime& Get();
+    /// The facility in use: the OpenXR loader unless SetInstance replaced it.
+    static XrRuntime& Instance();
     /// Replaces the facility; null goes back to a fresh OpenXR one.
-    static void SetImplementation(std::unique_ptr<XrRuntime> implementation);
+    static void SetInstance(std::unique_ptr<XrRuntime> implementation);
     /// A new OpenXR-backed facility.
     static std::unique_ptr<XrRuntime> CreateOpenXr();
 };

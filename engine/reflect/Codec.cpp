@@ -74,7 +74,7 @@ RefQuery ObjectArgumentQuery(const MethodInfo& method) {
     RefQuery query;
     query.wantsObject = method.objectIsGameObject;
     if (!method.objectIsGameObject) {
-        query.type = TypeRegistry::Get().Of(method.objectType);
+        query.type = TypeRegistry::Instance().Of(method.objectType);
         query.accepts = method.accepts;
     }
     return query;
@@ -221,7 +221,7 @@ bool ReadEventCall(const Json& value, const ArgKind* eventKind, EventCall& out, 
             return fail("method " + Quoted(out.method) + " is not \"Type.Method\"");
         // GameObject.SetActive is built in: the object itself is the target, with no method info.
         if (typeName != "GameObject" || methodName != "SetActive") {
-            out.type = TypeRegistry::Get().Find(typeName);
+            out.type = TypeRegistry::Instance().Find(typeName);
             if (out.type && out.type->Kind() == TypeKind::COMPONENT)
                 out.info = PickMethod(*out.type, methodName, out, eventKind);
             if (!out.info) return fail("unknown method " + Quoted(out.method));

@@ -139,7 +139,8 @@ struct Codec {
         } else if constexpr (std::is_same_v<T, Quaternion>) {
             return detail::CheckRotation(value, context);
         } else if constexpr (std::is_enum_v<T>) {
-            return detail::CheckEnum(TypeRegistry::Get().EnumOf(typeid(T)), typeid(T).name(), value, context);
+            return detail::CheckEnum(TypeRegistry::Instance().EnumOf(typeid(T)), typeid(T).name(), value,
+                                     context);
         } else {
             static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
                           "no codec for this field type");
@@ -167,7 +168,7 @@ struct Codec {
                 out = Math::Euler(
                     Vector3(detail::FloatAt(value, 0), detail::FloatAt(value, 1), detail::FloatAt(value, 2)));
         } else if constexpr (std::is_enum_v<T>) {
-            out = static_cast<T>(detail::DecodeEnum(TypeRegistry::Get().EnumOf(typeid(T)), value));
+            out = static_cast<T>(detail::DecodeEnum(TypeRegistry::Instance().EnumOf(typeid(T)), value));
         } else {
             if (const TypeInfo* info = TypeOf<T>()) info->DecodeFields(&out, value, context);
         }

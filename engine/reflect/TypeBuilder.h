@@ -109,7 +109,7 @@ template <class T, class Base>
 bool RegisterComponent(const char* name, void (*body)(TypeBuilder<T>&)) {
     static_assert(std::is_base_of_v<Component, T>, "HORDA_REFLECT_COMPONENT is for components");
     static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "the base must be a base class");
-    TypeInfo& info = TypeRegistry::Get().AddType(name, TypeKind::COMPONENT, typeid(T), typeid(Base));
+    TypeInfo& info = TypeRegistry::Instance().AddType(name, TypeKind::COMPONENT, typeid(T), typeid(Base));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.componentFactory = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     TypeBuilder<T> builder(info);
@@ -121,7 +121,7 @@ template <class T>
 bool RegisterStruct(const char* name, void (*body)(TypeBuilder<T>&)) {
     static_assert(!std::is_base_of_v<Component, T>, "components use HORDA_REFLECT_COMPONENT");
     static_assert(std::is_default_constructible_v<T>, "a data struct needs a default constructor");
-    TypeInfo& info = TypeRegistry::Get().AddType(name, TypeKind::STRUCT, typeid(T), typeid(void));
+    TypeInfo& info = TypeRegistry::Instance().AddType(name, TypeKind::STRUCT, typeid(T), typeid(void));
     info.structFactory = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
     TypeBuilder<T> builder(info);
     body(builder);
@@ -131,7 +131,7 @@ bool RegisterStruct(const char* name, void (*body)(TypeBuilder<T>&)) {
 template <class T>
 bool RegisterEnum(const char* name, std::vector<std::pair<const char*, T>> values) {
     static_assert(std::is_enum_v<T>, "HORDA_REFLECT_ENUM is for enums");
-    EnumInfo& info = TypeRegistry::Get().AddEnum(name, typeid(T));
+    EnumInfo& info = TypeRegistry::Instance().AddEnum(name, typeid(T));
     for (const auto& [valueName, value] : values)
         info.values.emplace_back(valueName, static_cast<std::int64_t>(value));
     return true;

@@ -14,7 +14,7 @@ TypeInfo::TypeInfo(std::string typeName, TypeKind typeKind, std::type_index cppT
 const TypeInfo* TypeInfo::Base() const {
     // Resolved on first use: the base may register after this type (static initialisers of
     // different files run in any order).
-    if (!base && baseType != std::type_index(typeid(void))) base = TypeRegistry::Get().Of(baseType);
+    if (!base && baseType != std::type_index(typeid(void))) base = TypeRegistry::Instance().Of(baseType);
     return base;
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 const char* RegisteredName(const Component& component) {
-    const TypeInfo* info = TypeRegistry::Get().Of(component);
+    const TypeInfo* info = TypeRegistry::Instance().Of(component);
     return info ? info->Name().c_str() : nullptr;
 }
 
@@ -22,7 +22,7 @@ const char* RegisteredName(const Component& component) {
 
 }  // namespace
 
-TypeRegistry& TypeRegistry::Get() {
+TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;
 }

@@ -29,7 +29,7 @@ struct MethodTarget {
 class TypeRegistry {
 public:
     /// The process-wide registry; Component and Transform are always in it.
-    static TypeRegistry& Get();
+    static TypeRegistry& Instance();
 
     /// A component or struct type by its data name, or null.
     const TypeInfo* Find(std::string_view name) const;
@@ -70,7 +70,7 @@ private:
 /// The registered type of T, or null.
 template <class T>
 const TypeInfo* TypeOf() {
-    return TypeRegistry::Get().Of(typeid(T));
+    return TypeRegistry::Instance().Of(typeid(T));
 }
 
 }  // namespace engine

@@ -37,7 +37,7 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
     Camera* first = nullptr;
     for (const Ref<Camera>& ref : Enabled()) {
         Camera* c = ref.Get();
@@ -149,7 +149,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
 }
 
 void Camera::Render() {
-    if (RenderSystem* system = RenderSystem::Current()) system->RenderCamera(*this, false);
+    if (RenderSystem* system = RenderSystem::Find()) system->RenderCamera(*this, false);
 }
 
 }  // namespace engine

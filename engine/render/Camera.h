@@ -42,7 +42,7 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// The enabled camera tagged "MainCamera", else the first enabled one; null when none.
-    static Camera* main();
+    static Camera* Main();
     /// Every enabled camera on an active object, in the order they were enabled.
     static std::vector<Camera*> allCameras();
 

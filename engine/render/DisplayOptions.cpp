@@ -6,11 +6,11 @@
 namespace engine {
 
 void DisplayOptions::ToggleFullscreen() {
-    if (RenderSystem* render = RenderSystem::Current()) render->window().ToggleFullscreen();
+    if (RenderSystem* render = RenderSystem::Find()) render->window().ToggleFullscreen();
 }
 
 void DisplayOptions::SetFullscreen(bool value) {
-    if (RenderSystem* render = RenderSystem::Current()) render->window().SetFullscreen(value);
+    if (RenderSystem* render = RenderSystem::Find()) render->window().SetFullscreen(value);
 }
 
 }  // namespace engine

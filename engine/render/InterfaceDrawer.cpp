@@ -167,7 +167,7 @@ void DrawTree(Batch& batch, const GameObject& object, const EventSystem* events)
 }  // namespace
 
 void RenderSystem::Impl::DrawInterface() {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return;
     std::vector<Canvas*> canvases;
     for (const auto& object : runtime->Objects()) {

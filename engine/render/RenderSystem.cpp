@@ -64,8 +64,8 @@ Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(const WindowSettings&
     return made;
 }
 
-RenderSystem* RenderSystem::Current() {
-    Runtime* runtime = Runtime::Current();
+RenderSystem* RenderSystem::Find() {
+    Runtime* runtime = Runtime::Find();
     return runtime ? runtime->GetSubsystem<RenderSystem>() : nullptr;
 }
 
@@ -545,7 +545,7 @@ void RenderSystem::Impl::Gather() {
     renderers.clear();
     lines.clear();
     particles.clear();
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return;
     for (const auto& object : runtime->Objects()) {
         if (!object->activeInHierarchy()) continue;
@@ -565,8 +565,8 @@ CameraView RenderSystem::Impl::ViewOf(const Camera& camera) const {
     CameraView v;
     Matrix4 toWorld = camera.cameraToWorldMatrix();
     // A shaker that is not above the camera (so did not move it) still shakes the main view.
-    if (!camera.targetTexture && &camera == Camera::main()) {
-        if (CameraShaker* shaker = CameraShaker::Instance()) {
+    if (!camera.targetTexture && &camera == Camera::Main()) {
+        if (CameraShaker* shaker = CameraShaker::Main()) {
             const Transform& shaken = shaker->transform();
             if (&shaken != &camera.transform() && !camera.transform().IsChildOf(shaken)) {
                 const ShakeOffset& o = shaker->offset();
@@ -593,7 +593,7 @@ CameraView RenderSystem::Impl::ViewOf(const Camera& camera) const {
 void RenderSystem::Impl::RenderShadowMap() {
     shadowReady = false;
     Light* light = Light::Main();
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::Main();
     if (!light || !light->shadows || light->shadowStrength <= 0.0f || !camera) return;
     const Vector3 dir = glm::normalize(light->direction());
     const float distance = std::max(light->shadowDistance, 1.0f);

@@ -22,8 +22,9 @@ class RenderSystem final : public Subsystem, public RenderContext {
 public:
     /// Opens the window and its GL context and prepares the renderer's shaders.
     static Result<std::unique_ptr<RenderSystem>> Create(const WindowSettings& settings);
-    /// The current runtime's renderer, or null (headless runs have none).
-    static RenderSystem* Current();
+    /// The running runtime's renderer, or null (headless runs have none). Never makes one:
+    /// a renderer needs a window, so only Create() makes it.
+    static RenderSystem* Find();
 
     ~RenderSystem() override;
 

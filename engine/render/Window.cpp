@@ -25,13 +25,13 @@ struct Window::Impl {
             e->window.event == SDL_WINDOWEVENT_CLOSE) {
             impl->closed = true;
             // Closing the window ends the game even when no input layer reads SDL's quit event.
-            if (Runtime* runtime = Runtime::Current()) runtime->Quit();
+            if (Runtime* runtime = Runtime::Find()) runtime->Quit();
         } else if (e->type == SDL_KEYDOWN && e->key.windowID == id && !e->key.repeat &&
                    e->key.keysym.scancode == SDL_SCANCODE_F11) {
             impl->toggleRequested = true;
         } else if (e->type == SDL_QUIT) {
             impl->closed = true;
-            if (Runtime* runtime = Runtime::Current()) runtime->Quit();
+            if (Runtime* runtime = Runtime::Find()) runtime->Quit();
         }
         return 1;
     }

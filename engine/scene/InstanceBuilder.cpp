@@ -38,7 +38,7 @@ namespace {
 
 bool Fits(const RefQuery& query, const Component& component) {
     if (query.accepts) return query.accepts(component);
-    const TypeInfo* info = TypeRegistry::Get().Of(component);
+    const TypeInfo* info = TypeRegistry::Instance().Of(component);
     return info && query.type && info->IsA(*query.type);
 }
 
@@ -55,10 +55,10 @@ public:
             if (auto ids = scope.components.find(query.object); ids != scope.components.end())
                 for (const auto& [id, component] : ids->second)
                     if (id == query.component) return Fits(query, *component) ? component : nullptr;
-            const TypeInfo* named = TypeRegistry::Get().Find(query.component);
+            const TypeInfo* named = TypeRegistry::Instance().Find(query.component);
             if (!named) return nullptr;
             for (const auto& c : object->Components()) {
-                const TypeInfo* info = TypeRegistry::Get().Of(*c);
+                const TypeInfo* info = TypeRegistry::Instance().Of(*c);
                 if (info && info->IsA(*named) && Fits(query, *c)) return c.get();
             }
             return nullptr;
@@ -172,7 +172,7 @@ GameObject& InstanceBuilder::Clone(const GameObject& original, Transform* parent
 
     for (const auto& c : original.Components()) {
         if (c.get() == &from) continue;
-        const TypeInfo* info = TypeRegistry::Get().Of(*c);
+        const TypeInfo* info = TypeRegistry::Instance().Of(*c);
         if (!info || !info->CanCreate()) {
             Log::Warning(std::string("cannot clone a component of unregistered type ") + typeid(*c).name() +
                          " on " + original.GetName());

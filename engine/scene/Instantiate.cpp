@@ -12,7 +12,7 @@ namespace {
 
 GameObject* Build(const TemplateRef& templ, const Vector3* position, const Quaternion* rotation,
                   Transform* parent) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) {
         Log::Error("Instantiate: no runtime");
         return nullptr;
@@ -44,7 +44,7 @@ GameObject* Instantiate(const TemplateRef& templ) {
 
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) {
         Log::Error("Instantiate: no runtime");
         return nullptr;

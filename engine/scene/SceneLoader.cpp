@@ -168,7 +168,7 @@ bool FileReader::ReadComponent(const Json& value, ComponentDesc& desc) {
         Scope at(*this, "type");
         if (!Expect(type->is_string(), "a string", *type)) return false;
         const std::string name = type->get<std::string>();
-        desc.type = TypeRegistry::Get().Find(name);
+        desc.type = TypeRegistry::Instance().Find(name);
         if (!desc.type || desc.type->Kind() != TypeKind::COMPONENT)
             return Fail("unknown type " + Quoted(name));
         if (desc.type == TypeOf<Transform>())
@@ -199,7 +199,7 @@ bool FileReader::ReadOverrides(const Json& value, ObjectDesc& desc) {
         std::size_t found = rootComponents.size();
         for (std::size_t i = 0; i < rootComponents.size() && found == rootComponents.size(); ++i)
             if (rootComponents[i].id == it.key()) found = i;
-        if (const TypeInfo* named = TypeRegistry::Get().Find(it.key()))
+        if (const TypeInfo* named = TypeRegistry::Instance().Find(it.key()))
             for (std::size_t i = 0; i < rootComponents.size() && found == rootComponents.size(); ++i)
                 if (rootComponents[i].type->IsA(*named)) found = i;
         if (found == rootComponents.size())
@@ -242,7 +242,7 @@ bool FileReader::CheckReference(const RefQuery& query) {
         const IndexedComponent* found = nullptr;
         for (const auto& c : components)
             if (!found && !c.id.empty() && c.id == query.component) found = &c;
-        if (const TypeInfo* named = TypeRegistry::Get().Find(query.component))
+        if (const TypeInfo* named = TypeRegistry::Instance().Find(query.component))
             for (const auto& c : components)
                 if (!found && c.type->IsA(*named)) found = &c;
         if (!found) return Fail("object " + object + " has no component " + Quoted(query.component));
@@ -321,7 +321,7 @@ Status SceneLoader::ReadAsset(const DataFile& file, const TypeInfo* expected, As
             return Error{reader.ErrorText()};
         }
         const std::string name = type->get<std::string>();
-        info = TypeRegistry::Get().Find(name);
+        info = TypeRegistry::Instance().Find(name);
         if (!info || info->Kind() != TypeKind::STRUCT) {
             reader.Fail("unknown data asset type " + Quoted(name));
             return Error{reader.ErrorText()};

@@ -51,7 +51,7 @@ int IndexOf(const std::string& path) {
 }
 
 void Build(const SceneDesc& scene, int index) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return;
     InstanceBuilder builder(*runtime);
     for (const auto& root : scene.roots) builder.Add(root, nullptr);
@@ -61,7 +61,7 @@ void Build(const SceneDesc& scene, int index) {
 }
 
 Status LoadNow(const std::string& path, int index) {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) return Error{path + ": /: no runtime to load the scene into"};
     auto scene = SceneLoader::ReadScene(path);
     if (!scene) return Error{scene.ErrorText()};
@@ -134,7 +134,7 @@ void SceneManager::LoadScene(int buildIndex) {
         Log::Error(path.ErrorText());
         return;
     }
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = Runtime::Find();
     if (!runtime) {
         Log::Error(path.Value() + ": /: no runtime to load the scene into");
         return;

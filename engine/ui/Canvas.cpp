@@ -11,7 +11,7 @@ namespace engine {
 
 void Canvas::SetScreenSize(int width, int height) {
     screen = {static_cast<float>(width > 0 ? width : 1), static_cast<float>(height > 0 ? height : 1)};
-    if (Runtime* runtime = Runtime::Current())
+    if (Runtime* runtime = Runtime::Find())
         if (EventSystem* events = runtime->GetSubsystem<EventSystem>()) events->RefreshCanvases();
 }
 
@@ -42,13 +42,12 @@ void Canvas::Refresh() {
 }
 
 void Canvas::OnEnable() {
-    if (Runtime* runtime = Runtime::Current())
-        runtime->GetOrAddSubsystem<EventSystem>().RegisterCanvas(*this);
+    if (Runtime* runtime = Runtime::Find()) runtime->GetOrAddSubsystem<EventSystem>().RegisterCanvas(*this);
     Refresh();
 }
 
 void Canvas::OnDisable() {
-    if (Runtime* runtime = Runtime::Current())
+    if (Runtime* runtime = Runtime::Find())
         if (EventSystem* events = runtime->GetSubsystem<EventSystem>()) events->UnregisterCanvas(*this);
 }
 

@@ -97,8 +97,8 @@ void CollectObjectHits(GameObject& object, bool blocked, Vector2 point, std::vec
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-    Runtime* runtime = Runtime::Current();
+EventSystem* EventSystem::Instance() {
+    Runtime* runtime = Runtime::Find();
     return runtime ? &runtime->GetOrAddSubsystem<EventSystem>() : nullptr;
 }
 

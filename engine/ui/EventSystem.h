@@ -21,15 +21,15 @@ namespace engine {
 class Canvas;
 class GameObject;
 
-/// Pointer router of one runtime; created by the first canvas or by `current()`.
+/// Pointer router of one runtime; created by the first canvas or by Instance().
 class EventSystem final : public Subsystem {
 public:
     /// Runs after the input layer has read the devices.
     static constexpr int ORDER = 10;
     int Order() const override { return ORDER; }
 
-    /// The current runtime's event system (made on first use); null without a runtime.
-    static EventSystem* current();
+    /// The running runtime's event system, made on first ask; null without a runtime.
+    static EventSystem* Instance();
 
     /// Reads the pointers, lays the canvases out and delivers this frame's pointer events.
     void OnInput() override;

@@ -7,7 +7,7 @@
 
 void RandomSoundPlayer::Awake() {
     if (auto* own = GetComponent<engine::AudioSource>()) src = own;
-    StartCoroutine(CheckAudio());
+    StartRoutine(CheckAudio());
 }
 
 engine::Routine RandomSoundPlayer::CheckAudio() {

@@ -35,11 +35,11 @@ float Sanitize(float value) {
 }
 
 float ReadVolume(std::string_view key) {
-    return Sanitize(engine::SettingsStore::Current()->GetFloat(key, 1.0f));
+    return Sanitize(engine::SettingsStore::Instance()->GetFloat(key, 1.0f));
 }
 
 engine::AudioWorld* World() {
-    engine::Runtime* runtime = engine::Runtime::Current();
+    engine::Runtime* runtime = engine::Runtime::Find();
     return runtime ? &runtime->GetOrAddSubsystem<engine::AudioWorld>() : nullptr;
 }
 
@@ -130,12 +130,12 @@ float SoundManager::GetEffectsVolume() {
 }
 
 void SoundManager::SetMasterVolume(float value) {
-    engine::SettingsStore::Current()->SetFloat(MASTER_VOLUME_KEY, Sanitize(value));
+    engine::SettingsStore::Instance()->SetFloat(MASTER_VOLUME_KEY, Sanitize(value));
     ApplyVolumes();
 }
 
 void SoundManager::SetEffectsVolume(float value) {
-    engine::SettingsStore::Current()->SetFloat(EFFECTS_VOLUME_KEY, Sanitize(value));
+    engine::SettingsStore::Instance()->SetFloat(EFFECTS_VOLUME_KEY, Sanitize(value));
     ApplyVolumes();
 }
 

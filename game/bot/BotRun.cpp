@@ -113,8 +113,8 @@ BotResult PlayBot(engine::Runtime& runtime, const BotOptions& options) {
 
 BotResult RunBot(const BotOptions& options) {
     auto store = engine::SettingsStore::CreateMemoryOnly();
-    engine::SettingsStore* previous = engine::SettingsStore::Current();
-    engine::SettingsStore::SetCurrent(store.get());
+    engine::SettingsStore* previous = engine::SettingsStore::Instance();
+    engine::SettingsStore::SetInstance(store.get());
     if (options.seed) {
         engine::Clock::SetFixedMillisecond(*options.seed);
         engine::Random::InitState(*options.seed);
@@ -130,6 +130,6 @@ BotResult RunBot(const BotOptions& options) {
             result = PlayBot(runtime, options);
     }
     if (options.seed) engine::Clock::SetFixedMillisecond(-1);
-    engine::SettingsStore::SetCurrent(previous);
+    engine::SettingsStore::SetInstance(previous);
     return result;
 }

@@ -43,7 +43,7 @@ bool Alive(const engine::GameObject& object) {
 }  // namespace
 
 engine::TestInputBackend* ScriptedPlayer::Backend() const {
-    engine::InputSystem* input = engine::InputSystem::Current();
+    engine::InputSystem* input = engine::InputSystem::Instance();
     return input ? &input->UseTestBackend() : nullptr;
 }
 
@@ -224,7 +224,7 @@ ScriptedPlayer::Movement ScriptedPlayer::Evade(const engine::Vector3& threat) {
 
 void ScriptedPlayer::Move(Movement movement) {
     constexpr float deadZone = 0.38f;  // about 22 degrees: eight directions from four keys
-    engine::InputSystem* input = engine::InputSystem::Current();
+    engine::InputSystem* input = engine::InputSystem::Instance();
     auto key = [input](char letter) {
         return input ? input->KeyForCharacter(letter) : engine::LetterKey(letter);
     };

@@ -12,7 +12,7 @@ void GameSceneManager::LoadScene(int index) {
 }
 
 void GameSceneManager::Quit() {
-    if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->Quit();
+    if (engine::Runtime* runtime = engine::Runtime::Find()) runtime->Quit();
 }
 
 HORDA_REFLECT_COMPONENT(GameSceneManager, "GameSceneManager", engine::Component) {

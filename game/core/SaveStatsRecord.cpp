@@ -4,7 +4,7 @@
 
 namespace {
 engine::SettingsStore& Store() {
-    return *engine::SettingsStore::Current();
+    return *engine::SettingsStore::Instance();
 }
 
 float ReadFloat(const std::string& name, const char* suffix) {

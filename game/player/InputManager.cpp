@@ -20,16 +20,16 @@ InputManager* InputManager::Singleton() {
 
 void InputManager::Awake() {
     controls = std::make_unique<Controls>();
-    input = engine::InputSystem::Current();
+    input = engine::InputSystem::Instance();
     taps.clear();
     for (const auto& button : farButtons)
         taps.emplace_back(button ? button->GetComponent<UITapChecker>() : nullptr);
-    StartCoroutine(StartXR());
+    StartRoutine(StartXR());
 }
 
 engine::Routine InputManager::StartXR() {
     engine::Log::Warning("Initializing XR...");
-    engine::XrRuntime& xr = engine::XrRuntime::Get();
+    engine::XrRuntime& xr = engine::XrRuntime::Instance();
     xr.InitializeLoader();
     // Loader start-up takes at least a frame, so the first frame always plays flat.
     co_await engine::NextFrame{};

@@ -66,7 +66,7 @@ void GunShooter::Shoot() {
         if (shotDelay == 0.0f)
             LancaShot();
         else
-            StartCoroutine(ShootWithDelayRoutine());
+            StartRoutine(ShootWithDelayRoutine());
         onRequestShoot.Invoke();
     } else if (shotTimer && shotTimer->tempoRestante > 0.0f) {
         shotTimer->Tick(engine::Time::deltaTime());
@@ -76,7 +76,7 @@ void GunShooter::Shoot() {
 }
 
 void GunShooter::AimRay(engine::Vector3& origin, engine::Vector3& direction) const {
-    if (const engine::Camera* camera = engine::Camera::main()) {
+    if (const engine::Camera* camera = engine::Camera::Main()) {
         const engine::Ray ray = camera->ViewportPointToRay(engine::Vector3(0.5f, 0.5f, 0.0f));
         origin = ray.origin;
         direction = ray.direction;

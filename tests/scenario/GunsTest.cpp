@@ -68,7 +68,7 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
     ASSERT_NE(inventory->GetActiveGun(), nullptr) << "the player did not pick the " << gun.name << " up";
     runtime->Run(FPS / 2);  // the gun comes up
 
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     engine::Vector3 forward = camera->transform().forward();
     forward.y = 0;

@@ -37,7 +37,7 @@ class OnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetAssetRoot(fs::path(HORDA_SOURCE_DIR) / "assets");
-        engine::SettingsStore::SetCurrent(store.get());
+        engine::SettingsStore::SetInstance(store.get());
         engine::NavMeshSurface::SetCacheDir(fs::temp_directory_path() / "horda_onscreen_navcache");
         engine::Time::SetTimeScale(1.0f);
         engine::Templates::ClearCache();
@@ -52,11 +52,11 @@ protected:
         auto& input = runtime.GetOrAddSubsystem<engine::InputSystem>();
         const engine::Status sdl = input.UseSdlBackend();
         ASSERT_TRUE(sdl) << sdl.ErrorText();
-        engine::EventSystem::current()->SetPointerSource(&input.pointerSource());
+        engine::EventSystem::Instance()->SetPointerSource(&input.pointerSource());
     }
     void TearDown() override {
         engine::NavMeshSurface::SetCacheDir({});
-        engine::SettingsStore::SetCurrent(nullptr);
+        engine::SettingsStore::SetInstance(nullptr);
     }
 
     /// Distinct colours (quantised) in a region of the last frame: a blank or flat region has few.

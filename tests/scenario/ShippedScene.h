@@ -30,7 +30,7 @@ class ShippedScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetAssetRoot(std::filesystem::path(HORDA_SOURCE_DIR) / "assets");
-        engine::SettingsStore::SetCurrent(store.get());
+        engine::SettingsStore::SetInstance(store.get());
         cacheDir =
             std::filesystem::temp_directory_path() / ("horda_scenario_nav_" + std::to_string(::getpid()));
         engine::NavMeshSurface::SetCacheDir(cacheDir);
@@ -45,7 +45,7 @@ protected:
         engine::NavMeshSurface::SetCacheDir({});
         std::error_code ignored;
         std::filesystem::remove_all(cacheDir, ignored);
-        engine::SettingsStore::SetCurrent(nullptr);
+        engine::SettingsStore::SetInstance(nullptr);
         engine::Time::SetTimeScale(1.0f);
     }
 

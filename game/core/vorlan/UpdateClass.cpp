@@ -28,7 +28,7 @@ UpdateClass& UpdateClass::Singleton() {
 }
 
 engine::RoutineHandle UpdateClass::StartUpdate(std::function<void()> action) {
-    return StartCoroutine(Run(std::move(action)));
+    return StartRoutine(Run(std::move(action)));
 }
 
 engine::Routine UpdateClass::Run(std::function<void()> action) {
@@ -40,11 +40,11 @@ engine::Routine UpdateClass::Run(std::function<void()> action) {
 }
 
 void UpdateClass::StopRoutine(engine::RoutineHandle routine) {
-    StopCoroutine(routine);
+    Component::StopRoutine(routine);
 }
 
 void UpdateClass::StopRoutines(UpdateClass& update) {
-    update.StopAllCoroutines();
+    update.StopAllRoutines();
 }
 
 }  // namespace Vorlan::Utilidades

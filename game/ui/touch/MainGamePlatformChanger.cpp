@@ -18,7 +18,7 @@ void MainGamePlatformChanger::Start() {
     // Before the first frame rather than at creation: by then every camera of the scene
     // being loaded has been enabled, whichever order the scene lists them in.
     if (phone) return;
-    if (engine::Camera* camera = engine::Camera::main()) camera->farClipPlane = farClippingPlanes;
+    if (engine::Camera* camera = engine::Camera::Main()) camera->farClipPlane = farClippingPlanes;
 }
 
 HORDA_REFLECT_COMPONENT(MainGamePlatformChanger, "MainGamePlatformChanger", engine::Component) {

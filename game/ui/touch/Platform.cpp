@@ -17,7 +17,7 @@ public:
     /// once when the watch starts), so a mode switch made later in a frame cannot mistake
     /// that frame's mouse finger for a real touch.
     void Look() {
-        const engine::InputSystem* input = engine::InputSystem::Current();
+        const engine::InputSystem* input = engine::InputSystem::Instance();
         if (input && !input->mouseAsTouch() && input->touchCount() > 0) seen = true;
     }
     bool Seen() const { return seen; }
@@ -29,14 +29,14 @@ private:
 }  // namespace
 
 PLATFORM PlatformKind() {
-    engine::Runtime* runtime = engine::Runtime::Current();
+    engine::Runtime* runtime = engine::Runtime::Find();
     if (!runtime) return PLATFORM::PC;
     TouchscreenWatch* watch = runtime->GetSubsystem<TouchscreenWatch>();
     if (!watch) {
         watch = &runtime->GetOrAddSubsystem<TouchscreenWatch>();
         watch->Look();  // a finger may already be down on the first screen
     }
-    const engine::InputSystem* input = engine::InputSystem::Current();
+    const engine::InputSystem* input = engine::InputSystem::Instance();
     if (input && input->mouseAsTouch()) return PLATFORM::PHONE;
     return watch->Seen() ? PLATFORM::PHONE : PLATFORM::PC;
 }

@@ -14,7 +14,7 @@ constexpr float NO_TOUCH = std::numeric_limits<float>::max();
 
 engine::Vector2 UIWaitForAction::NearestTouchPosition(engine::Vector2 point) {
     engine::Vector2 nearest(NO_TOUCH, NO_TOUCH);
-    engine::Runtime* runtime = engine::Runtime::Current();
+    engine::Runtime* runtime = engine::Runtime::Find();
     const engine::EventSystem* events = runtime ? runtime->GetSubsystem<engine::EventSystem>() : nullptr;
     if (!events) return nearest;
     float best = std::numeric_limits<float>::infinity();

@@ -490,13 +490,13 @@ TEST_F(AnimatorTest, AnEventThatReplacesTheControllerEndsThePassSafely) {
 }
 
 TEST_F(AnimatorTest, DataReachesTheAnimatorThroughTheTypeRegistry) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("Animator");
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find("Animator");
     ASSERT_NE(type, nullptr);
     for (const char* field : {"controller", "speed", "applyRootMotion"})
         EXPECT_NE(type->FindField(field), nullptr);
 
     animator->SetController("states.controller.json");
-    auto& registry = engine::TypeRegistry::Get();
+    auto& registry = engine::TypeRegistry::Instance();
     ASSERT_TRUE(registry.CallMethod(*animator, "Play", engine::MethodArgument(std::string("Patrol"))));
     EXPECT_EQ(State(), "Patrol");
     ASSERT_TRUE(registry.CallMethod(*animator, "SetTrigger", engine::MethodArgument(std::string("Die"))));

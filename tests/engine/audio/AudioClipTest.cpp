@@ -178,7 +178,7 @@ TEST_F(ClipFiles, SceneDataNamesTheClipOfASource) {
     WavLayout layout;
     layout.samples = Ramp(80);
     Write("cash-register.wav", MakeWav(layout));
-    const TypeInfo* info = TypeRegistry::Get().Find("AudioSource");
+    const TypeInfo* info = TypeRegistry::Instance().Find("AudioSource");
     ASSERT_NE(info, nullptr);
 
     const Json good =

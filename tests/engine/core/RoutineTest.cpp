@@ -64,7 +64,7 @@ TEST_P(Waits, ResumeWhenTheirConditionHolds) {
     auto& host = rt.CreateGameObject("host").AddComponent<Host>();
     bool flag = false;
     std::vector<std::uint64_t> resumedAt;
-    host.StartCoroutine(WaitOnce(c.wait, flag, resumedAt));
+    host.StartRoutine(WaitOnce(c.wait, flag, resumedAt));
     EXPECT_TRUE(resumedAt.empty()) << "runs only to its first wait";
     for (int frame = 0; frame < 30 && resumedAt.empty(); ++frame) {
         if (frame == 3) flag = true;
@@ -100,7 +100,7 @@ Routine Steps(std::vector<std::string>& log, const char* tag) {
 TEST(Routines, RunInsideTheFrameAfterUpdateAndBeforeLateUpdate) {
     Runtime rt;
     auto& host = rt.CreateGameObject("host").AddComponent<Host>();
-    host.StartCoroutine(Steps(host.log, "r"));
+    host.StartRoutine(Steps(host.log, "r"));
     rt.Step();
     rt.Step();
     EXPECT_EQ(host.log, (std::vector<std::string>{"r0", "r1", "late", "r2", "late"}));
@@ -109,7 +109,7 @@ TEST(Routines, RunInsideTheFrameAfterUpdateAndBeforeLateUpdate) {
 TEST(Routines, WaitForEndOfFrameResumesAfterLateUpdate) {
     Runtime rt;
     auto& host = rt.CreateGameObject("host").AddComponent<Host>();
-    host.StartCoroutine([](std::vector<std::string>& log) -> Routine {
+    host.StartRoutine([](std::vector<std::string>& log) -> Routine {
         co_await NextFrame{};
         log.push_back("frame");
         co_await WaitForEndOfFrame{};
@@ -124,8 +124,8 @@ TEST(Routines, StopOnDeactivationRemovalAndHandleButNotOnDisable) {
     auto& go = rt.CreateGameObject("host");
     auto& host = go.AddComponent<Host>();
     std::vector<std::string> log;
-    RoutineHandle a = host.StartCoroutine(Steps(log, "a"));
-    host.StartCoroutine(Steps(log, "b"));
+    RoutineHandle a = host.StartRoutine(Steps(log, "a"));
+    host.StartRoutine(Steps(log, "b"));
     EXPECT_EQ(rt.RoutineCount(), 2u);
 
     host.SetEnabled(false);
@@ -133,8 +133,8 @@ TEST(Routines, StopOnDeactivationRemovalAndHandleButNotOnDisable) {
     EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a1", "b1"}))
         << "disabling a component keeps its routines";
 
-    host.StopCoroutine(a);
-    host.StopCoroutine(a);  // a second stop of the same handle is harmless
+    host.StopRoutine(a);
+    host.StopRoutine(a);  // a second stop of the same handle is harmless
     rt.Step();
     EXPECT_EQ(log.back(), "b2");
     EXPECT_EQ(rt.RoutineCount(), 1u);
@@ -145,12 +145,39 @@ TEST(Routines, StopOnDeactivationRemovalAndHandleButNotOnDisable) {
     EXPECT_EQ(log.back(), "b2") << "deactivating the object stops its routines for good";
     EXPECT_EQ(rt.RoutineCount(), 0u);
 
-    host.StartCoroutine(Steps(log, "c"));
+    host.StartRoutine(Steps(log, "c"));
     Destroy(go);
     rt.Step();
     rt.Step();
     EXPECT_EQ(log.back(), "c1") << "ran in the frame of the removal, not after";
     EXPECT_EQ(rt.RoutineCount(), 0u);
+}
+
+TEST(Routines, ThoseTheLastHooksStartEndWithTheirComponent) {
+    struct Case {
+        const char* name;
+        bool wholeObject;    // else the component alone
+        bool fromOnDestroy;  // else from OnDisable
+    };
+    for (const Case& c :
+         {Case{"object, OnDisable", true, false}, Case{"object, OnDestroy", true, true},
+          Case{"component, OnDisable", false, false}, Case{"component, OnDestroy", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        Journal journal;
+        auto& go = rt.CreateGameObject("host");
+        auto& probe = go.AddComponent<Probe>(journal);
+        std::vector<std::string> log;
+        (c.fromOnDestroy ? probe.onDestroy : probe.onDisable) = [&log](Probe& self) {
+            self.StartRoutine(Steps(log, "last"));
+        };
+        rt.Step();
+        Destroy(c.wholeObject ? static_cast<Object*>(&go) : &probe);
+        rt.Step();
+        rt.Step();
+        EXPECT_EQ(log, (std::vector<std::string>{"last0"})) << "ran to its first wait, then never again";
+        EXPECT_EQ(rt.RoutineCount(), 0u);
+    }
 }
 
 TEST(Routines, StartingOnAnInactiveObjectIsRefused) {
@@ -160,7 +187,7 @@ TEST(Routines, StartingOnAnInactiveObjectIsRefused) {
     go.SetActive(false);
     LogCapture capture;
     std::vector<std::string> log;
-    EXPECT_FALSE(host.StartCoroutine(Steps(log, "x")));
+    EXPECT_FALSE(host.StartRoutine(Steps(log, "x")));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(capture.Entries().size(), 1u);
 }
@@ -183,7 +210,7 @@ TEST(Routines, AwaitingARoutineRunsItToItsEnd) {
     Runtime rt;
     auto& host = rt.CreateGameObject("host").AddComponent<Host>();
     std::vector<std::string> log;
-    host.StartCoroutine(Outer(log));
+    host.StartRoutine(Outer(log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
     rt.Step();
     EXPECT_EQ(log,
@@ -198,7 +225,7 @@ TEST(Routines, AnExceptionEndsTheRoutineAndIsLogged) {
     auto& host = rt.CreateGameObject("host").AddComponent<Host>();
     LogCapture capture;
     int calls = 0;
-    host.StartCoroutine([](int& calls) -> Routine {
+    host.StartRoutine([](int& calls) -> Routine {
         for (;;) {
             if (++calls == 2) throw std::runtime_error("boom");
             co_await NextFrame{};
@@ -214,10 +241,10 @@ TEST(Routines, StoppingItselfAndStartingOthersWhileRunningIsSafe) {
     Runtime rt;
     auto& host = rt.CreateGameObject("host").AddComponent<Host>();
     std::vector<std::string> log;
-    host.StartCoroutine([](Host& host, std::vector<std::string>& log) -> Routine {
+    host.StartRoutine([](Host& host, std::vector<std::string>& log) -> Routine {
         co_await NextFrame{};
-        for (int i = 0; i < 20; ++i) host.StartCoroutine(Steps(log, "n"));
-        host.StopAllCoroutines();
+        for (int i = 0; i < 20; ++i) host.StartRoutine(Steps(log, "n"));
+        host.StopAllRoutines();
         log.push_back("after stop");  // runs on: the frame is only freed at its next wait
         co_await NextFrame{};
         log.push_back("never");

@@ -112,10 +112,10 @@ TEST_F(Shaking, ShakesAddUpAndScaleWithTheMultiplier) {
 
 TEST_F(Shaking, WithoutAnActiveShakerShakeDoesNothing) {
     shaker->SetEnabled(false);
-    EXPECT_EQ(CameraShaker::Instance(), nullptr);
+    EXPECT_EQ(CameraShaker::Main(), nullptr);
     EXPECT_FALSE(CameraShaker::Shake(CameraShakeParams{}));
     shaker->SetEnabled(true);
-    EXPECT_EQ(CameraShaker::Instance(), shaker);
+    EXPECT_EQ(CameraShaker::Main(), shaker);
 }
 
 TEST_F(Shaking, SwitchingOffMidShakeLeavesTheCameraAtRest) {
@@ -147,12 +147,12 @@ TEST_F(Shaking, TheRestPoseIsWhereverTheObjectWasWhenIdle) {
 }
 
 TEST(CameraShakerData, RegistersItsFieldsAndTheParameterRecord) {
-    const TypeInfo* params = TypeRegistry::Get().Find("CameraShakeParams");
+    const TypeInfo* params = TypeRegistry::Instance().Find("CameraShakeParams");
     ASSERT_NE(params, nullptr);
     for (const char* field : {"positionStrength", "rotationStrength", "positionAxes", "rotationAxes",
                               "frequency", "numBounces", "duration", "damping", "randomness"})
         EXPECT_NE(params->FindField(field), nullptr) << field;
-    const TypeInfo* shaker = TypeRegistry::Get().Find("CameraShaker");
+    const TypeInfo* shaker = TypeRegistry::Instance().Find("CameraShaker");
     ASSERT_NE(shaker, nullptr);
     EXPECT_NE(shaker->FindField("strengthMultiplier"), nullptr);
 }

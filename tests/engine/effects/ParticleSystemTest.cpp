@@ -191,7 +191,7 @@ TEST_F(Particles, BurstsRespectTheCapAndADisabledSystemHolds) {
 }
 
 TEST(ParticleSystemData, RegistersItsFieldsShapeAndMethods) {
-    const TypeInfo* info = TypeRegistry::Get().Find("ParticleSystem");
+    const TypeInfo* info = TypeRegistry::Instance().Find("ParticleSystem");
     ASSERT_NE(info, nullptr);
     for (const char* field :
          {"duration", "loop", "playOnAwake", "startLifetime", "startSpeed", "startSize", "startColor",
@@ -199,7 +199,7 @@ TEST(ParticleSystemData, RegistersItsFieldsShapeAndMethods) {
         EXPECT_NE(info->FindField(field), nullptr) << field;
     for (const char* method : {"Play", "Stop", "Clear", "Emit", "SetShapeRadius"})
         EXPECT_NE(info->FindMethod(method), nullptr) << method;
-    const TypeInfo* shape = TypeRegistry::Get().Find("ParticleSystemShape");
+    const TypeInfo* shape = TypeRegistry::Instance().Find("ParticleSystemShape");
     ASSERT_NE(shape, nullptr);
     for (const char* field : {"shapeType", "radius", "donutRadius", "arc"})
         EXPECT_NE(shape->FindField(field), nullptr) << field;

@@ -35,7 +35,7 @@ TEST(VolumetricLine, PointsAreLocalAndFollowTheObject) {
 }
 
 TEST(VolumetricLine, RegistersItsFields) {
-    const TypeInfo* info = TypeRegistry::Get().Find("VolumetricLine");
+    const TypeInfo* info = TypeRegistry::Instance().Find("VolumetricLine");
     ASSERT_NE(info, nullptr);
     for (const char* field : {"startPos", "endPos", "lineWidth", "color"})
         EXPECT_NE(info->FindField(field), nullptr) << field;

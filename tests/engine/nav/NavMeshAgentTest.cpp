@@ -209,7 +209,7 @@ TEST_F(NavMeshAgentTest, StoppedAgentHasNoVelocityButKeepsItsPath) {
 }
 
 TEST_F(NavMeshAgentTest, JoinsTheCrowdWhenEnabledAndLeavesWhenDisabledOrRemoved) {
-    engine::NavWorld& world = *engine::NavWorld::Current();
+    engine::NavWorld& world = *engine::NavWorld::Instance();
     NavMeshAgent& agent = AddAgent(Vector3(-8, 0, 5));
     NavMeshAgent& other = AddAgent(Vector3(-8, 0, 7));
     EXPECT_EQ(world.AgentCount(), 2u);
@@ -305,7 +305,7 @@ TEST_F(NavMeshAgentTest, AnUnreachableOrOffMeshDestinationIsReported) {
 }
 
 TEST(NavMeshAgentData, SceneDataSetsEveryTunable) {
-    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find("NavMeshAgent");
+    const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find("NavMeshAgent");
     ASSERT_NE(info, nullptr);
     const engine::Json fields = engine::Json::parse(R"({"speed": 5.5, "acceleration": 20, "angularSpeed": 360,
         "stoppingDistance": 1.25, "radius": 0.8, "height": 3, "isStopped": true, "updateRotation": false,

@@ -65,7 +65,7 @@ TEST_F(NavMeshSurfaceTest, SameInputsLoadFromTheCacheAndChangedInputsRebuild) {
     AddFloor(runtime);
     NavMeshSource& wall = AddWall(runtime);
     NavMeshSurface& surface = AddSurface(runtime, true);
-    NavWorld& world = *NavWorld::Current();
+    NavWorld& world = *NavWorld::Instance();
 
     ASSERT_TRUE(surface.BuildNavMesh());
     EXPECT_FALSE(surface.LastBuildWasCached());
@@ -126,7 +126,7 @@ TEST_F(NavMeshSurfaceTest, AnUnusableCacheFileIsRebuiltWithAWarning) {
         EXPECT_FALSE(surface.LastBuildWasCached());
         EXPECT_TRUE(log.Has(engine::LogLevel::WARNING,
                             "navigation mesh cache " + file.string() + ": " + damage.why + "; rebuilding"));
-        ExpectWalkAroundWall(*NavWorld::Current());
+        ExpectWalkAroundWall(*NavWorld::Instance());
         // The rebuild rewrote the file, so the next build loads it again.
         ASSERT_TRUE(surface.BuildNavMesh());
         EXPECT_TRUE(surface.LastBuildWasCached());
@@ -188,7 +188,7 @@ TEST_F(NavMeshSurfaceTest, SourcesBecomeFloorByFacingAndFlag) {
         const engine::Status built = surface.BuildNavMesh();
         EXPECT_EQ(static_cast<bool>(built), c.floor) << built.ErrorText();
         Vector3 hit;
-        EXPECT_EQ(NavWorld::Current()->SamplePosition(Vector3(2, 0.5f, 2), 1.0f, hit), c.floor);
+        EXPECT_EQ(NavWorld::Instance()->SamplePosition(Vector3(2, 0.5f, 2), 1.0f, hit), c.floor);
         if (c.floor) {
             EXPECT_NEAR(hit.y, 0.0f, 0.15f);
         }
@@ -198,7 +198,7 @@ TEST_F(NavMeshSurfaceTest, SourcesBecomeFloorByFacingAndFlag) {
 TEST_F(NavMeshSurfaceTest, BuildsOnStartAndLendsItsMeshOnlyWhileEnabled) {
     AddFloor(runtime);
     auto& surface = runtime.CreateGameObject("surface").AddComponent<NavMeshSurface>();
-    NavWorld& world = *NavWorld::Current();
+    NavWorld& world = *NavWorld::Instance();
     EXPECT_FALSE(world.HasNavMesh());
     runtime.Step();
     ASSERT_TRUE(world.HasNavMesh());
@@ -224,12 +224,12 @@ TEST_F(NavMeshSurfaceTest, FailedBuildSaysWhyAndKeepsThePreviousMesh) {
     surface.agentMaxSlope = 95.0f;
     const engine::Status bad = surface.BuildNavMesh();
     EXPECT_EQ(bad.ErrorText(), "navigation mesh build failed: settings out of range");
-    EXPECT_TRUE(NavWorld::Current()->HasNavMesh());
+    EXPECT_TRUE(NavWorld::Instance()->HasNavMesh());
 }
 
 // Decodes `fields` of registered type `name` into `target`; the check error, or "".
 std::string Decode(const char* name, const char* fields, engine::Component& target) {
-    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(name);
+    const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(name);
     if (!info) return std::string("unregistered ") + name;
     const engine::Json parsed = engine::Json::parse(fields);
     engine::CheckContext check("level.json");
@@ -282,7 +282,7 @@ TEST(NavMeshCache, RefusesDataMadeForOtherInputs) {
 
 TEST(NavWorld, RefusesBytesThatAreNotAMesh) {
     engine::Runtime runtime;
-    NavWorld& world = *NavWorld::Current();
+    NavWorld& world = *NavWorld::Instance();
     for (const auto& bytes : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(400, 7)}) {
         EXPECT_EQ(world.LoadNavMesh(bytes).ErrorText(), "navigation mesh data is malformed");
         EXPECT_FALSE(world.HasNavMesh());

@@ -61,7 +61,7 @@ struct TypeCase {
 class PhysicsTypeTest : public Colliders, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(PhysicsTypeTest, DataNamesTheComponentAndItsFields) {
-    const TypeInfo* type = TypeRegistry::Get().Find(GetParam().name);
+    const TypeInfo* type = TypeRegistry::Instance().Find(GetParam().name);
     ASSERT_NE(type, nullptr);
     for (const char* field : GetParam().fields) EXPECT_NE(type->FindField(field), nullptr) << field;
     auto made = type->CreateComponent();
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsTypes, ColliderIsAnAbstractBase) {
-    const TypeInfo* collider = TypeRegistry::Get().Find("Collider");
+    const TypeInfo* collider = TypeRegistry::Instance().Find("Collider");
     ASSERT_NE(collider, nullptr);
     EXPECT_FALSE(collider->CanCreate());
-    EXPECT_TRUE(TypeRegistry::Get().Find("BoxCollider")->IsA(*collider));
+    EXPECT_TRUE(TypeRegistry::Instance().Find("BoxCollider")->IsA(*collider));
 }
 
 }  // namespace

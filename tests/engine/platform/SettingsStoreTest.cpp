@@ -650,31 +650,31 @@ TEST_F(SettingsStoreTest, MemoryOnlyStoreKeepsValuesWithoutAFile) {
     EXPECT_FALSE(store->HasKey("a"));
 }
 
-TEST_F(SettingsStoreTest, CurrentFallsBackToTheBuiltInStore) {
-    SettingsStore* fallback = SettingsStore::Current();
+TEST_F(SettingsStoreTest, InstanceFallsBackToTheBuiltInStore) {
+    SettingsStore* fallback = SettingsStore::Instance();
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->Database(), nullptr);
     fallback->SetInt("fallback-key", 8);
-    EXPECT_EQ(SettingsStore::Current()->GetInt("fallback-key"), 8);
+    EXPECT_EQ(SettingsStore::Instance()->GetInt("fallback-key"), 8);
 
     auto store = OpenStore();
     ASSERT_TRUE(store);
-    SettingsStore::SetCurrent(store.get());
-    EXPECT_EQ(SettingsStore::Current(), store.get());
-    SettingsStore::SetCurrent(nullptr);
-    EXPECT_EQ(SettingsStore::Current(), fallback);
+    SettingsStore::SetInstance(store.get());
+    EXPECT_EQ(SettingsStore::Instance(), store.get());
+    SettingsStore::SetInstance(nullptr);
+    EXPECT_EQ(SettingsStore::Instance(), fallback);
 
-    SettingsStore::SetCurrent(store.get());
-    store.reset();  // destroyed while current: clears itself
-    EXPECT_EQ(SettingsStore::Current(), fallback);
+    SettingsStore::SetInstance(store.get());
+    store.reset();  // destroyed while installed: clears itself
+    EXPECT_EQ(SettingsStore::Instance(), fallback);
 
-    // Destroying a store that is not current leaves Current alone.
+    // Destroying a store that is not installed leaves the instance alone.
     auto first = SettingsStore::CreateMemoryOnly();
     auto second = SettingsStore::CreateMemoryOnly();
-    SettingsStore::SetCurrent(first.get());
+    SettingsStore::SetInstance(first.get());
     second.reset();
-    EXPECT_EQ(SettingsStore::Current(), first.get());
-    SettingsStore::SetCurrent(nullptr);
+    EXPECT_EQ(SettingsStore::Instance(), first.get());
+    SettingsStore::SetInstance(nullptr);
 }
 
 TEST_F(SettingsStoreTest, DefaultDataDirFollowsTheEnvironment) {

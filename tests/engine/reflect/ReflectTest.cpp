@@ -149,7 +149,7 @@ struct Objects {
         if (it == byId.end()) return nullptr;
         if (q.wantsObject) return it->second;
         for (const auto& c : it->second->Components()) {
-            const TypeInfo* info = TypeRegistry::Get().Of(*c);
+            const TypeInfo* info = TypeRegistry::Instance().Of(*c);
             const bool named = q.component.empty() || (info && info->Name() == q.component);
             const bool fits = q.accepts ? q.accepts(*c) : (info && q.type && info->IsA(*q.type));
             if (named && fits) return c.get();
@@ -207,7 +207,7 @@ protected:
 };
 
 TEST_F(ReflectTest, RegistryFindsTypesAndInheritedMembers) {
-    TypeRegistry& registry = TypeRegistry::Get();
+    TypeRegistry& registry = TypeRegistry::Instance();
     const TypeInfo* critter = registry.Find("Critter");
     ASSERT_NE(critter, nullptr);
     EXPECT_EQ(critter, TypeOf<Critter>());
@@ -389,7 +389,7 @@ TEST(JsonReader, NamesFilePointerAndTheFirstReason) {
 }
 
 TEST_F(ReflectTest, CallsMethodsByNameWithEachArgumentKind) {
-    TypeRegistry& registry = TypeRegistry::Get();
+    TypeRegistry& registry = TypeRegistry::Instance();
     Critter& target = *a;
     struct Case {
         const char* method;
@@ -426,13 +426,13 @@ TEST_F(ReflectTest, InvokeByNameCallsEveryComponentThatHasTheMethod) {
     GameObject& go = runtime.CreateGameObject("many");
     Critter& first = go.AddComponent<Critter>();
     Creature& second = go.AddComponent<Creature>();
-    EXPECT_EQ(TypeRegistry::Get().FindMethodTargets(go, "Poke").size(), 2u);
-    EXPECT_EQ(TypeRegistry::Get().InvokeByName(go, "Poke", {}), 2);
+    EXPECT_EQ(TypeRegistry::Instance().FindMethodTargets(go, "Poke").size(), 2u);
+    EXPECT_EQ(TypeRegistry::Instance().InvokeByName(go, "Poke", {}), 2);
     EXPECT_EQ(first.pokes + second.pokes, 2);
-    EXPECT_EQ(TypeRegistry::Get().InvokeByName(go, "Missing", {}), 0);
+    EXPECT_EQ(TypeRegistry::Instance().InvokeByName(go, "Missing", {}), 0);
 
     LogCapture log;
-    EXPECT_EQ(TypeRegistry::Get().InvokeByName(go, "SetFlag", 3), 0);
+    EXPECT_EQ(TypeRegistry::Instance().InvokeByName(go, "SetFlag", 3), 0);
     EXPECT_TRUE(log.Has(LogLevel::ERROR, "Critter.SetFlag takes a bool argument"));
 }
 

@@ -31,16 +31,16 @@ protected:
 };
 
 TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirst) {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     auto& first = runtime.CreateGameObject("A").AddComponent<Camera>();
     auto& tagged = runtime.CreateGameObject("B").AddComponent<Camera>();
-    EXPECT_EQ(Camera::main(), &first);
+    EXPECT_EQ(Camera::Main(), &first);
     tagged.gameObject().SetTag("MainCamera");
-    EXPECT_EQ(Camera::main(), &tagged);
+    EXPECT_EQ(Camera::Main(), &tagged);
     tagged.SetEnabled(false);
-    EXPECT_EQ(Camera::main(), &first);
+    EXPECT_EQ(Camera::Main(), &first);
     first.gameObject().SetActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 TEST_F(CameraTest, RaysAndScreenPointsAgree) {
@@ -121,7 +121,7 @@ TEST_F(CameraTest, ScenesCarryCamerasMeshesLightsAndSettings) {
     SetAssetRoot(root);
 
     ASSERT_TRUE(SceneManager::LoadScenePath("scenes/look.json"));
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->gameObject().GetName(), "Eye");
     EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);

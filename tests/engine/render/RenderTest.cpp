@@ -380,7 +380,7 @@ TEST_F(RenderTest, ButtonsLightUnderThePointerAndDarkenWhilePressed) {
     Button& button = object.AddComponent<Button>();
     auto level = [&] { return static_cast<int>(renderer->CaptureFrame().At(W / 2, H / 2)[0]); };
 
-    EventSystem& events = *EventSystem::current();
+    EventSystem& events = *EventSystem::Instance();
     events.InjectPointer(PointerEventData::MOUSE_POINTER_ID, {10, 10},
                          false);  // the mouse, away from the button
     runtime.Step();

@@ -92,7 +92,7 @@ protected:
     }
 
     static GameObject* Named(const std::string& name) {
-        for (const auto& o : Runtime::Current()->Objects())
+        for (const auto& o : Runtime::Find()->Objects())
             if (o->GetName() == name) return o.get();
         return nullptr;
     }

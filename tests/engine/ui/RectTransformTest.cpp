@@ -242,7 +242,7 @@ TEST(RectTransform, DataKeepsTheAnchoredPositionWhateverTheOrder) {
     auto& go = scene.runtime.CreateGameObject("fromData");
     go.transform().SetParent(&scene.canvasObject->transform(), false);
     auto& rect = go.AddComponent<RectTransform>();
-    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find("RectTransform");
+    const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find("RectTransform");
     ASSERT_NE(info, nullptr);
     engine::BuildContext context;
     info->DecodeFields(

@@ -87,7 +87,7 @@ TEST(Slider, PointerSetsTheValueAlongTheTrackAndMovesTheFill) {
 TEST(Slider, DataMayGiveTheValueBeforeTheRange) {
     UiScene scene;
     auto& slider = scene.Element("s", {0, 0}, {200, 20}).AddComponent<Slider>();
-    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find("Slider");
+    const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find("Slider");
     ASSERT_NE(info, nullptr);
     engine::BuildContext context;
     info->DecodeFields(

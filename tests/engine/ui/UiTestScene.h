@@ -81,7 +81,7 @@ struct UiScene {
 
     PointerProbe& Probe(engine::GameObject& go) { return go.AddComponent<PointerProbe>(log); }
 
-    engine::EventSystem& events() { return *engine::EventSystem::current(); }
+    engine::EventSystem& events() { return *engine::EventSystem::Instance(); }
 
     /// Sets a pointer and runs one frame.
     void Pointer(int id, Vector2 position, bool pressed) {

@@ -41,13 +41,13 @@ protected:
 
     AudioScene() {
         world.SetOutputEnabled(false);
-        engine::SettingsStore::SetCurrent(store.get());
+        engine::SettingsStore::SetInstance(store.get());
         engine::SetAssetRoot(HORDA_TEST_ASSET_ROOT);
     }
     ~AudioScene() override {
         engine::Clock::SetFixedMillisecond(-1);
         engine::SetAssetRoot({});
-        engine::SettingsStore::SetCurrent(nullptr);
+        engine::SettingsStore::SetInstance(nullptr);
     }
 
     /// A sound manager on an object with its shared source.
@@ -114,12 +114,12 @@ protected:
 
     KeyboardAudioScene() {
         CreateManagerWithLongClips();
-        engine::XrRuntime::SetImplementation(std::make_unique<NoHeadset>());
+        engine::XrRuntime::SetInstance(std::make_unique<NoHeadset>());
         engine::Log::SetConsoleEnabled(false);
         runtime.CreateGameObject("input").AddComponent<InputManager>();
     }
     ~KeyboardAudioScene() override {
-        engine::XrRuntime::SetImplementation(nullptr);
+        engine::XrRuntime::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(true);
         InputManager::Instance = nullptr;
     }

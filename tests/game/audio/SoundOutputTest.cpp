@@ -16,7 +16,7 @@ namespace {
 
 TEST(SoundOutput, APlayedTableSoundIsMixedIntoTheOutput) {
     auto memory = engine::SettingsStore::CreateMemoryOnly();
-    engine::SettingsStore::SetCurrent(memory.get());
+    engine::SettingsStore::SetInstance(memory.get());
     engine::SetAssetRoot(HORDA_TEST_ASSET_ROOT);
     {
         engine::Runtime runtime;
@@ -30,7 +30,7 @@ TEST(SoundOutput, APlayedTableSoundIsMixedIntoTheOutput) {
         ASSERT_TRUE(horda::test::MixIntoWaveOutput(runtime)) << "the audio device did not open";
     }
     engine::SetAssetRoot({});
-    engine::SettingsStore::SetCurrent(nullptr);
+    engine::SettingsStore::SetInstance(nullptr);
 
     auto written = horda::test::ReadWaveOutput();
     ASSERT_TRUE(written) << written.ErrorText();

@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
 
     void SetUp() override {
-        engine::SettingsStore::SetCurrent(store.get());
+        engine::SettingsStore::SetInstance(store.get());
         store->SetString(engine::LocalGamesService::PLAYER_NAME_KEY, "Ana");
         games = std::make_unique<engine::LocalGamesService>(store.get());
         games->SetClock([] { return kMarch10; });
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         engine::GamesService::SetClient(nullptr);
-        engine::SettingsStore::SetCurrent(nullptr);
+        engine::SettingsStore::SetInstance(nullptr);
         engine::Time::SetTimeScale(1.0f);
     }
     // A scene load: the old objects go, the new ones are made by the caller.
@@ -120,7 +120,7 @@ TEST_F(DefeatTest, LosingStopsTimeTakesTheControlsFreesTheMouseAndIgnoresPause) 
     auto* controller = defeat.GetComponent<FirstPersonController>();
 
     // Through the scene wiring's name, as the player's destroyed event calls it.
-    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("DoOnPlayerLost");
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find("DoOnPlayerLost");
     ASSERT_NE(type, nullptr);
     const engine::MethodInfo* lose = type->FindMethod("Lose");
     ASSERT_NE(lose, nullptr);

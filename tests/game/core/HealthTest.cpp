@@ -165,7 +165,7 @@ TEST(DamageObjectFromData, DealDamageByNameHitsTheConfiguredOrTheGivenTarget) {
     auto& dealer = rt.CreateGameObject("dealer").AddComponent<DamageObject>();
     dealer.obj = &configured;
     dealer.damage = 10;
-    const auto& registry = engine::TypeRegistry::Get();
+    const auto& registry = engine::TypeRegistry::Instance();
 
     ASSERT_TRUE(registry.CallMethod(dealer, "DealDamage", engine::MethodArgument{}));
     EXPECT_EQ(configured.GetHp(), 40);

@@ -19,8 +19,8 @@ namespace {
 
 class SaveStatsRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::SettingsStore::SetCurrent(store.get()); }
-    void TearDown() override { engine::SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { engine::SettingsStore::SetInstance(store.get()); }
+    void TearDown() override { engine::SettingsStore::SetInstance(nullptr); }
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::CreateMemoryOnly();
 };
 

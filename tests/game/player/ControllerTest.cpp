@@ -60,8 +60,8 @@ protected:
     VelocityProbe* before = nullptr;
     VelocityProbe* after = nullptr;
 
-    ControllerTest() { engine::SettingsStore::SetCurrent(store.get()); }
-    ~ControllerTest() override { engine::SettingsStore::SetCurrent(nullptr); }
+    ControllerTest() { engine::SettingsStore::SetInstance(store.get()); }
+    ~ControllerTest() override { engine::SettingsStore::SetInstance(nullptr); }
 
     /// A 100 by 100 floor whose top is at y = 0, the input manager, and the player standing on
     /// the floor: a capsule 2 high with a camera mount, a camera, a crosshair and a stamina bar.

@@ -69,7 +69,7 @@ protected:
 
     InputManagerTest() { DoOnPlayerLost::lost = false; }
     ~InputManagerTest() override {
-        engine::XrRuntime::SetImplementation(nullptr);
+        engine::XrRuntime::SetInstance(nullptr);
         DoOnPlayerLost::lost = false;
     }
 
@@ -162,7 +162,7 @@ protected:
         engine::Canvas::SetScreenSize(800, 600);
         canvasObject = &runtime.CreateGameObject("Canvas");
         canvasObject->AddComponent<engine::Canvas>().Refresh();
-        engine::EventSystem::current()->SetPointerSource(&input.pointerSource());
+        engine::EventSystem::Instance()->SetPointerSource(&input.pointerSource());
         farButton = &Button("far", {100, 100});
         shootButton = &Button("shoot", {700, 100});
         shootStick = &shootButton->AddComponent<MyOnScreenStick>();
@@ -214,7 +214,7 @@ TEST_F(TouchLook, FreshlyPressedShootButtonLooksOnlyOnceItsStickWakes) {
 TEST_F(InputManagerTest, WithoutAHeadsetStartUpWarnsAndStaysFlat) {
     auto xr = std::make_unique<FakeXr>();
     xr->present = false;
-    engine::XrRuntime::SetImplementation(std::move(xr));
+    engine::XrRuntime::SetInstance(std::move(xr));
     Start();
     Frames(3);
     EXPECT_FALSE(manager->isUsingVR());
@@ -227,7 +227,7 @@ TEST_F(InputManagerTest, WithoutAHeadsetStartUpWarnsAndStaysFlat) {
 TEST_F(InputManagerTest, HeadsetSwitchesAxesToTheHandAndDropsWhileTheGripIsOpen) {
     auto owned = std::make_unique<FakeXr>();
     FakeXr& xr = *owned;
-    engine::XrRuntime::SetImplementation(std::move(owned));
+    engine::XrRuntime::SetInstance(std::move(owned));
     const int left = backend.AddDevice(engine::DeviceKind::XR_CONTROLLER, "LeftHand");
     const int right = backend.AddDevice(engine::DeviceKind::XR_CONTROLLER, "RightHand");
     Start();

@@ -18,8 +18,8 @@ namespace {
 
 class DisplayersTest : public hudtest::HudScene {
 protected:
-    DisplayersTest() { engine::SettingsStore::SetCurrent(store.get()); }
-    ~DisplayersTest() override { engine::SettingsStore::SetCurrent(nullptr); }
+    DisplayersTest() { engine::SettingsStore::SetInstance(store.get()); }
+    ~DisplayersTest() override { engine::SettingsStore::SetInstance(nullptr); }
 
     /// A round manager that never spawns: its object stays inactive and the cache points at it.
     LevelManager& Rounds(int round) {

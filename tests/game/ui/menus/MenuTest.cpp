@@ -111,7 +111,7 @@ TEST_F(MenuTest, RemovedMenusAreSkippedAndTheSingletonIsFoundAgain) {
 TEST_F(MenuTest, ButtonsReachTheRegistryThroughItsRegisteredMethods) {
     AddMenu("A");
     AddMenu("B");
-    auto& registry = engine::TypeRegistry::Get();
+    auto& registry = engine::TypeRegistry::Instance();
     ASSERT_TRUE(registry.CallMethod(menu, "OpenMenu", engine::MethodArgument(std::string("B"))));
     EXPECT_EQ(Open(), (std::vector<bool>{false, true}));
     ASSERT_TRUE(registry.CallMethod(menu, "OpenMenuNoClose", engine::MethodArgument(std::string("A"))));

@@ -85,7 +85,7 @@ TEST(MyOnScreenStick, EachFingerDrivesOnlyTheStickItLandedOn) {
     other.AddComponent<MyOnScreenStick>().m_ControlPath = "<Gamepad>/rightStick";
     other.SetActive(true);
     scene.Hold(1);
-    auto& events = *engine::EventSystem::current();
+    auto& events = *engine::EventSystem::Instance();
     events.InjectPointer(0, {200, 200}, true);
     events.InjectPointer(1, {500, 200}, true);
     scene.Hold(1);

@@ -30,7 +30,7 @@ namespace {
 /// phone-only menu, a main camera, a platform picture and a phone-only object. Nothing
 /// wakes until Build, so the platform is decided with the input mode the test set.
 struct PlatformScene {
-    PlatformScene() { backend = &engine::InputSystem::Current()->UseTestBackend(); }
+    PlatformScene() { backend = &engine::InputSystem::Instance()->UseTestBackend(); }
 
     engine::GameObject& Inactive(const std::string& name, engine::GameObject* parent = nullptr) {
         engine::GameObject& go = runtime.CreateGameObject(name);
@@ -97,7 +97,7 @@ class PlatformVariants : public ::testing::TestWithParam<PlatformCase> {};
 TEST_P(PlatformVariants, PresentationFollowsTheDevice) {
     const PlatformCase& c = GetParam();
     PlatformScene scene;
-    engine::InputSystem::Current()->SetMouseAsTouch(c.mouseAsTouch);
+    engine::InputSystem::Instance()->SetMouseAsTouch(c.mouseAsTouch);
     scene.Build();
 
     EXPECT_EQ(PlatformKind(), c.phone ? PLATFORM::PHONE : PLATFORM::PC);
@@ -129,7 +129,7 @@ TEST(PlatformKind, ARealTouchOnAnEarlierScreenMakesLaterScreensPhone) {
     scene.backend->TouchUp(0);
     scene.runtime.Step();
     scene.runtime.Step();
-    EXPECT_EQ(engine::InputSystem::Current()->touchCount(), 0);
+    EXPECT_EQ(engine::InputSystem::Instance()->touchCount(), 0);
     EXPECT_EQ(PlatformKind(), PLATFORM::PHONE) << "the touch is remembered after the finger lifts";
 
     scene.Build();
@@ -140,7 +140,7 @@ TEST(PlatformKind, ARealTouchOnAnEarlierScreenMakesLaterScreensPhone) {
 
 TEST(PlatformKind, PhoneModeFingersAreNoRealTouches) {
     PlatformScene scene;
-    engine::InputSystem* input = engine::InputSystem::Current();
+    engine::InputSystem* input = engine::InputSystem::Instance();
     input->SetMouseAsTouch(true);
     EXPECT_EQ(PlatformKind(), PLATFORM::PHONE);
     scene.backend->PressMouseButton(engine::MouseButton::LEFT);
@@ -164,8 +164,8 @@ TEST(PlatformImageChanger, DesktopWithoutAPictureKeepsThePhoneOne) {
 
 class MouseSenseSaverTest : public ::testing::Test {
 protected:
-    MouseSenseSaverTest() { engine::SettingsStore::SetCurrent(store.get()); }
-    ~MouseSenseSaverTest() override { engine::SettingsStore::SetCurrent(nullptr); }
+    MouseSenseSaverTest() { engine::SettingsStore::SetInstance(store.get()); }
+    ~MouseSenseSaverTest() override { engine::SettingsStore::SetInstance(nullptr); }
 
     /// The options slider (0.2 to 3) with its saver, wired as the scenes wire it.
     MouseSenseSaver& Options() {

@@ -42,7 +42,7 @@ struct TouchScene {
 
     /// Sets a finger and runs one frame.
     void Finger(int id, Vector2 position, bool down) {
-        engine::EventSystem::current()->InjectPointer(id, position, down);
+        engine::EventSystem::Instance()->InjectPointer(id, position, down);
         runtime.Step();
     }
 
@@ -53,7 +53,7 @@ struct TouchScene {
     /// reach the input layer at the start of the next.
     static Vector2 Control(const std::string& path) {
         auto parsed = engine::ControlPath::Parse(path);
-        engine::InputSystem* input = engine::InputSystem::Current();
+        engine::InputSystem* input = engine::InputSystem::Instance();
         if (!parsed || !input) return {NAN, NAN};
         for (const auto& device : input->devices())
             if (device->isVirtual() && parsed.Value().Matches(*device))

@@ -57,7 +57,7 @@ class ShootHold : public ::testing::TestWithParam<HoldCase> {};
 TEST_P(ShootHold, OnlyAHeldFingerMovesTheStick) {
     const HoldCase& c = GetParam();
     ShootButton scene;
-    auto& events = *engine::EventSystem::current();
+    auto& events = *engine::EventSystem::Instance();
     // A second finger turning the camera elsewhere the whole time changes nothing here.
     events.InjectPointer(1, {700, 500}, true);
     scene.Finger(0, {400, 300}, true);

@@ -42,7 +42,7 @@ TEST_P(WaitForAction, PressesOnlyWhenTheFingerStayedCloseAndLiftingReleases) {
     const WaitCase& c = GetParam();
     WaitButton scene;
     engine::LogCapture log;
-    auto& events = *engine::EventSystem::current();
+    auto& events = *engine::EventSystem::Instance();
     // Another finger drags across the screen meanwhile; it is never the nearest one.
     events.InjectPointer(1, {100, 500}, true);
     const Vector2 landing(610, 190);
@@ -82,7 +82,7 @@ class NearestTouch : public ::testing::TestWithParam<NearestCase> {};
 // Distances are measured to (100, 100).
 TEST_P(NearestTouch, PicksTheClosestFingerDown) {
     TouchScene scene;
-    auto& events = *engine::EventSystem::current();
+    auto& events = *engine::EventSystem::Instance();
     for (const auto& p : GetParam().pointers) events.InjectPointer(p.id, p.position, p.pressed);
     scene.Hold(1);
     EXPECT_EQ(UIWaitForAction::NearestTouchPosition({100, 100}), GetParam().expected);
