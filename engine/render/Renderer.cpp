@@ -16,6 +16,33 @@ MeshBounds Renderer::worldBounds() const {
     return {transform().position(), Vector3(0.0f)};
 }
 
+namespace {
+DrawList<MeshRenderer>& DrawnRenderers() {
+    static DrawList<MeshRenderer> renderers;
+    return renderers;
+}
+}  // namespace
+
+const DrawList<MeshRenderer>& MeshRenderer::Drawn() {
+    return DrawnRenderers();
+}
+
+void MeshRenderer::OnEnable() {
+    if (drawn) return;
+    drawn = true;
+    DrawnRenderers().Add(*this, *this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (!drawn) return;
+    drawn = false;
+    DrawnRenderers().Remove(*this);
+}
+
+MeshRenderer::~MeshRenderer() {
+    OnDisable();
+}
+
 MeshFilter* MeshRenderer::filter() const {
     return GetComponent<MeshFilter>();
 }
