@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneList.h"
 #include "engine/core/Transform.h"
-#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ public:
     const Component& glowOwner() const { return *owner; }
 
     /// The sources enabled on active objects, in scene order.
-    static const DrawList<GlowSource>& Shown();
+    static const SceneList<GlowSource>& Shown();
 
 protected:
     GlowSource() = default;

@@ -64,13 +64,13 @@ void GlowBuilder::Particle(const Vector3& centre, float size, const Vector4& col
 }
 
 namespace {
-DrawList<GlowSource>& ShownSources() {
-    static DrawList<GlowSource> sources;
+SceneList<GlowSource>& ShownSources() {
+    static SceneList<GlowSource> sources;
     return sources;
 }
 }  // namespace
 
-const DrawList<GlowSource>& GlowSource::Shown() {
+const SceneList<GlowSource>& GlowSource::Shown() {
     return ShownSources();
 }
 

@@ -122,19 +122,21 @@ void DrawText(Batch& batch, const Text& text, const Vector4& color) {
 
 void DrawTree(Batch& batch, const GameObject& object) {
     if (!object.activeSelf()) return;
-    // A button tints the graphics on its own object.
-    const Button* button = object.GetComponent<Button>();
-    const Vector4 tint = button ? button->tint() : Vector4(1.0f);
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic || !graphic->IsEnabled()) continue;
-        const float alpha = graphic->EffectiveAlpha() * tint.w;
-        if (alpha <= 0.0f) continue;
-        const Vector4 color(Vector3(graphic->color) * Vector3(tint), alpha);
-        if (auto* image = dynamic_cast<const Image*>(graphic))
-            DrawImage(batch, *image, color);
-        else if (auto* text = dynamic_cast<const Text*>(graphic))
-            DrawText(batch, *text, color);
+    const auto run = batch.r.graphicRuns.find(&object);
+    if (run != batch.r.graphicRuns.end()) {
+        // A button tints the graphics on its own object.
+        const Button* button = object.GetComponent<Button>();
+        const Vector4 tint = button ? button->tint() : Vector4(1.0f);
+        for (std::size_t i = run->second.first; i < run->second.second; ++i) {
+            const Graphic* graphic = batch.r.graphics[i];
+            const float alpha = graphic->EffectiveAlpha() * tint.w;
+            if (alpha <= 0.0f) continue;
+            const Vector4 color(Vector3(graphic->color) * Vector3(tint), alpha);
+            if (auto* image = dynamic_cast<const Image*>(graphic))
+                DrawImage(batch, *image, color);
+            else if (auto* text = dynamic_cast<const Text*>(graphic))
+                DrawText(batch, *text, color);
+        }
     }
     const Transform& tf = object.transform();
     for (int i = 0; i < tf.childCount(); ++i) DrawTree(batch, tf.GetChild(i)->gameObject());
@@ -145,13 +147,19 @@ void DrawTree(Batch& batch, const GameObject& object) {
 void RenderSystem::Impl::DrawInterface() {
     Runtime* runtime = Runtime::Current();
     if (!runtime) return;
-    std::vector<Canvas*> canvases;
-    for (const auto& object : runtime->Objects()) {
-        if (!object->activeInHierarchy()) continue;
-        Canvas* canvas = object->GetComponent<Canvas>();
-        if (canvas && canvas->IsEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
-    }
+    Canvas::Drawn().Collect(runtime, canvases);
+    // The first canvas on an object is the object's canvas; nested ones are plain elements.
+    std::erase_if(canvases, [](const Canvas* c) {
+        return c->gameObject().GetComponent<Canvas>() != c || !c->isRootCanvas();
+    });
     if (canvases.empty()) return;
+    // The list is in scene order, so each object's graphics are one run of it.
+    Graphic::Drawn().Collect(runtime, graphics);
+    graphicRuns.clear();
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        auto [run, added] = graphicRuns.try_emplace(&graphics[i]->gameObject(), i, i + 1);
+        if (!added) run->second.second = i + 1;
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 

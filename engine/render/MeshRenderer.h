@@ -1,7 +1,7 @@
 #pragma once
 // MeshRenderer: draws the mesh of the MeshFilter on its object with its material.
 
-#include "engine/render/DrawList.h"
+#include "engine/core/SceneList.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ public:
     void OnDisable() override;
     ~MeshRenderer() override;
     /// The mesh renderers enabled on active objects, in scene order.
-    static const DrawList<MeshRenderer>& Drawn();
+    static const SceneList<MeshRenderer>& Drawn();
 
 private:
     bool drawn = false;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawBatches.h"
@@ -18,7 +20,10 @@
 namespace engine {
 
 class Camera;
+class Canvas;
+class GameObject;
 class GlowSource;
+class Graphic;
 class MeshRenderer;
 
 struct RenderSystem::Impl {
@@ -42,6 +47,10 @@ struct RenderSystem::Impl {
     // This frame's drawables, from the lists they joined when enabled.
     std::vector<MeshRenderer*> renderers;
     std::vector<GlowSource*> glows;
+    std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
+    /// Where each object's graphics sit in `graphics`: [first, end).
+    std::unordered_map<const GameObject*, std::pair<std::size_t, std::size_t>> graphicRuns;
     std::vector<float> scratch, glowParticles;
 
     FrameStats stats;

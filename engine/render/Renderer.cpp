@@ -17,13 +17,13 @@ MeshBounds Renderer::worldBounds() const {
 }
 
 namespace {
-DrawList<MeshRenderer>& DrawnRenderers() {
-    static DrawList<MeshRenderer> renderers;
+SceneList<MeshRenderer>& DrawnRenderers() {
+    static SceneList<MeshRenderer> renderers;
     return renderers;
 }
 }  // namespace
 
-const DrawList<MeshRenderer>& MeshRenderer::Drawn() {
+const SceneList<MeshRenderer>& MeshRenderer::Drawn() {
     return DrawnRenderers();
 }
 
@@ -40,7 +40,7 @@ void MeshRenderer::OnDisable() {
 }
 
 MeshRenderer::~MeshRenderer() {
-    OnDisable();
+    if (drawn) DrawnRenderers().Remove(*this);
 }
 
 MeshFilter* MeshRenderer::filter() const {

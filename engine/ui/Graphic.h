@@ -3,6 +3,7 @@
 // drawable shares, a colour, and whether pointers can hit it.
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -24,6 +25,16 @@ public:
     RectTransform& rectTransform() const;
     /// Opacity as drawn: colour alpha times the alpha of the canvas groups above.
     float EffectiveAlpha() const;
+
+    /// Joins the drawn graphics; OnDisable leaves them.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Graphic() override;
+    /// The graphics enabled on active objects, in scene order.
+    static const SceneList<Graphic>& Drawn();
+
+private:
+    bool drawn = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
-// DrawList: the drawables of one kind that are enabled on active objects, joined in OnEnable
-// and left in OnDisable, so the renderer never searches the scene for them. They stay in
-// scene order (objects in creation order, then each object's components in the order they
-// were added): objects at the same distance keep drawing in the same order whatever order
-// they were switched on in.
+// SceneList: the components of one kind that are enabled on active objects, joined in their
+// OnEnable and left in OnDisable, so nothing has to search the scene for them each frame.
+// They stay in scene order (objects in creation order, then each object's components in the
+// order they were added), the order a walk over the scene would find them in: whatever is
+// drawn or hit in that order keeps it, whatever order things were switched on in.
 
 #include <algorithm>
 #include <vector>
@@ -14,10 +14,10 @@
 
 namespace engine {
 
-/// `T` is the drawable's type; each item names the component it belongs to, whose place in
-/// the scene decides its place in the list.
+/// Each item names the component it belongs to (itself, for a component), whose place in the
+/// scene decides its place in the list.
 template <class T>
-class DrawList {
+class SceneList {
 public:
     void Add(T& item, const Component& owner) {
         const Entry entry{&item, &owner, Runtime::Current()};
