@@ -41,7 +41,7 @@ public:
     const Component& glowOwner() const { return *owner; }
 
     /// The sources enabled on active objects, in scene order.
-    static const SceneList<GlowSource>& Shown();
+    static const SceneList<GlowSource>& Drawn();
 
 protected:
     GlowSource() = default;

@@ -64,14 +64,14 @@ void GlowBuilder::Particle(const Vector3& centre, float size, const Vector4& col
 }
 
 namespace {
-SceneList<GlowSource>& ShownSources() {
+SceneList<GlowSource>& DrawnSources() {
     static SceneList<GlowSource> sources;
     return sources;
 }
 }  // namespace
 
-const SceneList<GlowSource>& GlowSource::Shown() {
-    return ShownSources();
+const SceneList<GlowSource>& GlowSource::Drawn() {
+    return DrawnSources();
 }
 
 GlowSource::~GlowSource() {
@@ -81,12 +81,12 @@ GlowSource::~GlowSource() {
 void GlowSource::ShowGlows(const Component& self) {
     if (owner) return;
     owner = &self;
-    ShownSources().Add(*this, self);
+    DrawnSources().Add(*this, self);
 }
 
 void GlowSource::HideGlows() {
     if (!owner) return;
-    ShownSources().Remove(*this);
+    DrawnSources().Remove(*this);
     owner = nullptr;
 }
 

@@ -282,7 +282,7 @@ void RenderSystem::Impl::BindTarget(const RenderTexture* target, int& width, int
 void RenderSystem::Impl::Gather() {
     const Runtime* runtime = Runtime::Current();
     MeshRenderer::Drawn().Collect(runtime, renderers);
-    GlowSource::Shown().Collect(runtime, glows);
+    GlowSource::Drawn().Collect(runtime, glows);
 }
 
 CameraView RenderSystem::Impl::ViewOf(const Camera& camera) const {
