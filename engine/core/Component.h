@@ -61,6 +61,9 @@ public:
     void SetEnabled(bool value);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// When it was attached, counted across its runtime: later components have larger numbers.
+    /// An object's transform comes first, so its number is the object's creation order.
+    unsigned long long attachOrder() const { return sequence; }
 
     /// Component lookups on this component's object (see GameObject).
     template <class T>

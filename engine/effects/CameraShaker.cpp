@@ -1,5 +1,7 @@
 #include "engine/effects/CameraShaker.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
@@ -26,7 +28,10 @@ bool CameraShaker::Shake(const CameraShakeParams& params) {
 }
 
 void CameraShaker::OnEnable() {
+    CameraShaker* previous = Active().Get();
     Active() = Ref<CameraShaker>(this);
+    // Only the active shaker moves a view.
+    if (previous && previous != this) previous->ShakeView();
     CaptureRest();
 }
 
@@ -35,6 +40,20 @@ void CameraShaker::OnDisable() {
     // A shaker switched off mid-shake must not leave the camera knocked aside.
     if (!shakes.empty()) ApplyRest();
     shakes.clear();
+    ShakeView();
+}
+
+void CameraShaker::ShakeView() {
+    Camera* camera = Main() == this ? Camera::Main() : nullptr;
+    if (camera) {
+        const Transform& eye = camera->transform();
+        if (camera->targetTexture || &eye == &transform() || eye.IsChildOf(transform())) camera = nullptr;
+    }
+    if (Camera* previous = viewShaken.Get(); previous && previous != camera) previous->ResetViewOffset();
+    viewShaken = Ref<Camera>(camera);
+    if (camera)
+        camera->SetViewOffset(glm::translate(Matrix4(1.0f), applied.position) *
+                              glm::mat4_cast(Math::Euler(applied.eulerDegrees)));
 }
 
 void CameraShaker::AddShake(BounceShake shake) {
@@ -55,7 +74,11 @@ void CameraShaker::ApplyRest() {
 }
 
 void CameraShaker::LateUpdate() {
-    if (shakes.empty()) return;
+    if (shakes.empty()) {
+        // At rest: the view is the camera's own, but the main camera may have changed meanwhile.
+        ShakeView();
+        return;
+    }
     const float dt = Time::deltaTime();
     ShakeOffset sum;
     for (BounceShake& shake : shakes) {
@@ -65,12 +88,13 @@ void CameraShaker::LateUpdate() {
     std::erase_if(shakes, [](const BounceShake& s) { return s.IsFinished(); });
     if (shakes.empty()) {
         ApplyRest();
-        return;
+    } else {
+        applied.position = sum.position * strengthMultiplier;
+        applied.eulerDegrees = sum.eulerDegrees * strengthMultiplier;
+        transform().SetLocalPosition(restPosition + applied.position);
+        transform().SetLocalRotation(restRotation * Math::Euler(applied.eulerDegrees));
     }
-    applied.position = sum.position * strengthMultiplier;
-    applied.eulerDegrees = sum.eulerDegrees * strengthMultiplier;
-    transform().SetLocalPosition(restPosition + applied.position);
-    transform().SetLocalRotation(restRotation * Math::Euler(applied.eulerDegrees));
+    ShakeView();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/effects/BounceShake.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -36,11 +37,15 @@ public:
 private:
     void CaptureRest();
     void ApplyRest();
+    /// Hands the offset to the main camera when the shaker is not above it (so did not move it),
+    /// and takes it back from a camera that no longer is the one to shake.
+    void ShakeView();
 
     std::vector<BounceShake> shakes;
     ShakeOffset applied;
     Vector3 restPosition{0.0f};
     Quaternion restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Ref<Camera> viewShaken;
 };
 
 }  // namespace engine

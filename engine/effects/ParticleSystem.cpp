@@ -36,7 +36,20 @@ float ParticleSystem::NextSigned() {
 }
 
 void ParticleSystem::OnEnable() {
+    ShowGlows(*this);
     if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    HideGlows();
+}
+
+void ParticleSystem::BuildGlows(GlowBuilder& out) const {
+    const Matrix4 toWorld = transform().localToWorldMatrix();
+    for (const Particle& p : live)
+        if (p.remainingLifetime > 0.0f && p.size > 0.0f)
+            out.Particle(Vector3(toWorld * Vector4(p.position, 1.0f)), p.size, p.color, p.remainingLifetime,
+                         p.startLifetime);
 }
 
 void ParticleSystem::Update() {

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/effects/Particle.h"
 #include "engine/effects/ParticleSystemShape.h"
+#include "engine/render/Glow.h"
 
 namespace engine {
 
@@ -21,9 +22,10 @@ enum class ParticleStopAction {
     DESTROY,  ///< Removes the object (hit effects and explosions clean up after themselves).
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public GlowSource {
 public:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     /// Seconds one cycle of emission lasts.
@@ -80,6 +82,8 @@ public:
     int particleCount() const { return static_cast<int>(live.size()); }
     /// The live particles, in no particular order; valid until the next simulation step.
     const std::vector<Particle>& particles() const { return live; }
+    /// One glow per live particle, where the object now puts it.
+    void BuildGlows(GlowBuilder& out) const override;
 
 private:
     void Spawn(int count);

@@ -4,11 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Glow.h"
 
 namespace engine {
 
 /// The end points are local to the object, so the beam moves and turns with it.
-class VolumetricLine : public Component {
+class VolumetricLine : public Component, public GlowSource {
 public:
     /// Start of the beam, in local space.
     Vector3 startPos{0.0f, 0.0f, 0.0f};
@@ -33,6 +34,10 @@ public:
     Vector3 WorldStartPoint() const { return transform().TransformPoint(startPos); }
     /// See WorldStartPoint.
     Vector3 WorldEndPoint() const { return transform().TransformPoint(endPos); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void BuildGlows(GlowBuilder& out) const override;
 };
 
 }  // namespace engine

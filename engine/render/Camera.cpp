@@ -86,6 +86,23 @@ Matrix4 Camera::cameraToWorldMatrix() const {
     return m * glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f));
 }
 
+void Camera::SetViewOffset(const Matrix4& local) {
+    viewOffset = local;
+    hasViewOffset = true;
+}
+
+void Camera::ResetViewOffset() {
+    viewOffset = Matrix4(1.0f);
+    hasViewOffset = false;
+}
+
+Matrix4 Camera::viewToWorldMatrix() const {
+    if (!hasViewOffset) return cameraToWorldMatrix();
+    const Transform& tf = transform();
+    const Matrix4 pose = glm::translate(Matrix4(1.0f), tf.position()) * glm::mat4_cast(tf.rotation());
+    return pose * viewOffset * glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f));
+}
+
 Matrix4 Camera::worldToCameraMatrix() const {
     return glm::inverse(cameraToWorldMatrix());
 }

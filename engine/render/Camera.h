@@ -61,6 +61,15 @@ public:
     Matrix4 worldToCameraMatrix() const;
     /// camera space to world space.
     Matrix4 cameraToWorldMatrix() const;
+
+    /// Moves the drawn view by `local`, a pose in the camera's own axes (x right, y up, z
+    /// forward), without moving the object: rays and screen points keep following the
+    /// transform. A camera shaker that is not above the camera shakes it this way.
+    void SetViewOffset(const Matrix4& local);
+    /// Draws from the transform again.
+    void ResetViewOffset();
+    /// Camera space to world space as drawn: cameraToWorldMatrix moved by the view offset.
+    Matrix4 viewToWorldMatrix() const;
     /// The projection made oblique: its near plane replaced by `clipPlane` (camera space,
     /// (normal, distance) with points p on it where dot(normal, p) + distance = 0).
     Matrix4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
@@ -86,6 +95,8 @@ public:
 private:
     Matrix4 customProjection{1.0f};
     bool hasCustomProjection = false;
+    Matrix4 viewOffset{1.0f};
+    bool hasViewOffset = false;
 };
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/effects/ParticleSystem.h"
-#include "engine/effects/VolumetricLine.h"
+#include "engine/render/Glow.h"
 #include "engine/render/RenderSystemImpl.h"
 
 namespace engine {
 
 namespace {
+
+constexpr int FLOATS_PER_VERTEX = 9;
 
 void Push(std::vector<float>& out, const Vector3& p, float sx, float sy, const Vector4& c) {
     out.insert(out.end(), {p.x, p.y, p.z, sx, sy, c.x, c.y, c.z, c.w});
@@ -34,66 +35,92 @@ Vector3 SideOf(const Vector3& point, const Vector3& along, const Vector3& eye, c
 
 }  // namespace
 
+void GlowBuilder::Beam(const Vector3& a, const Vector3& b, float width, const Vector4& color) {
+    const Vector3 along = b - a;
+    const float length = glm::length(along);
+    const float half = width * 0.5f;
+    if (length < 1e-5f || half <= 0.0f) return;
+    const Vector3 d = along / length;
+    const Vector3 sa = SideOf(a, d, eye, right) * half;
+    const Vector3 sb = SideOf(b, d, eye, right) * half;
+    Strip(beams, a - d * half, a, sa, sa, -1, 0, color);
+    Strip(beams, a, b, sa, sb, 0, 0, color);
+    Strip(beams, b, b + d * half, sb, sb, 0, 1, color);
+}
+
+void GlowBuilder::Particle(const Vector3& centre, float size, const Vector4& color, float remaining,
+                           float lifetime) {
+    if (remaining <= 0.0f || size <= 0.0f) return;
+    const float h = size * 0.5f;
+    const Vector3 r = right * h, u = up * h;
+    Vector4 c = color;
+    if (lifetime > 0.0f) c.w *= Math::Clamp01(remaining / (0.2f * lifetime));
+    Push(particles, centre - r - u, -1, -1, c);
+    Push(particles, centre + r - u, 1, -1, c);
+    Push(particles, centre + r + u, 1, 1, c);
+    Push(particles, centre - r - u, -1, -1, c);
+    Push(particles, centre + r + u, 1, 1, c);
+    Push(particles, centre - r + u, -1, 1, c);
+}
+
+namespace {
+SceneList<GlowSource>& DrawnSources() {
+    static SceneList<GlowSource> sources;
+    return sources;
+}
+}  // namespace
+
+const SceneList<GlowSource>& GlowSource::Drawn() {
+    return DrawnSources();
+}
+
+GlowSource::~GlowSource() {
+    HideGlows();
+}
+
+void GlowSource::ShowGlows(const Component& self) {
+    if (owner) return;
+    owner = &self;
+    DrawnSources().Add(*this, self);
+}
+
+void GlowSource::HideGlows() {
+    if (!owner) return;
+    DrawnSources().Remove(*this);
+    owner = nullptr;
+}
+
 void RenderSystem::Impl::DrawGlows(const CameraView& view, int cullingMask) {
     std::vector<float>& v = scratch;
     v.clear();
-    for (VolumetricLine* line : lines) {
-        if (!line->IsActiveAndEnabled() || !(cullingMask & (1 << line->gameObject().layer()))) continue;
-        const Vector3 a = line->WorldStartPoint(), b = line->WorldEndPoint();
-        const Vector3 along = b - a;
-        const float length = glm::length(along);
-        const float half = line->lineWidth * 0.5f;
-        if (length < 1e-5f || half <= 0.0f) continue;
-        const Vector3 d = along / length;
-        const Vector3 sa = SideOf(a, d, view.position, view.right) * half;
-        const Vector3 sb = SideOf(b, d, view.position, view.right) * half;
-        // Round caps half a width past each end, so the beam does not end in a hard edge.
-        Strip(v, a - d * half, a, sa, sa, -1, 0, line->color);
-        Strip(v, a, b, sa, sb, 0, 0, line->color);
-        Strip(v, b, b + d * half, sb, sb, 0, 1, line->color);
-    }
-    // Beams get a white-hot core; particles stay their own colour.
-    const std::size_t lineFloats = v.size();
-    for (ParticleSystem* system : particles) {
-        if (!(cullingMask & (1 << system->gameObject().layer()))) continue;
-        const Matrix4 toWorld = system->transform().localToWorldMatrix();
-        for (const Particle& p : system->particles()) {
-            if (p.remainingLifetime <= 0.0f || p.size <= 0.0f) continue;
-            const Vector3 centre(toWorld * Vector4(p.position, 1.0f));
-            const float h = p.size * 0.5f;
-            const Vector3 r = view.right * h, u = view.up * h;
-            Vector4 c = p.color;
-            // Fading over the last fifth of the life keeps particles from popping out.
-            if (p.startLifetime > 0.0f) c.w *= Math::Clamp01(p.remainingLifetime / (0.2f * p.startLifetime));
-            Push(v, centre - r - u, -1, -1, c);
-            Push(v, centre + r - u, 1, -1, c);
-            Push(v, centre + r + u, 1, 1, c);
-            Push(v, centre - r - u, -1, -1, c);
-            Push(v, centre + r + u, 1, 1, c);
-            Push(v, centre - r + u, -1, 1, c);
-        }
-    }
+    glowParticles.clear();
+    GlowBuilder builder(view.position, view.right, view.up, v, glowParticles);
+    for (const GlowSource* source : glows)
+        if (cullingMask & (1 << source->glowOwner().gameObject().layer())) source->BuildGlows(builder);
+    // Beams first, then particles: each kind is one draw with its own core.
+    const std::size_t beamFloats = v.size();
+    v.insert(v.end(), glowParticles.begin(), glowParticles.end());
     if (v.empty()) return;
     glowStream.Upload(v);
-    glUseProgram(glow.id);
+    glUseProgram(glow.program.get());
     const Matrix4 viewProjection = view.projection * view.view;
-    glUniformMatrix4fv(glow.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(glow.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glBindVertexArray(glowStream.vao);
-    if (lineFloats > 0) {
-        glUniform1f(glow.U("uCore"), 0.6f);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineFloats / 9));
-        ++drawCalls;
+    glBindVertexArray(glowStream.vao.get());
+    if (beamFloats > 0) {
+        glUniform1f(glow.core, 0.6f);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(beamFloats / FLOATS_PER_VERTEX));
+        ++stats.drawCalls;
     }
-    if (v.size() > lineFloats) {
-        glUniform1f(glow.U("uCore"), 0.0f);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineFloats / 9),
-                     static_cast<GLsizei>((v.size() - lineFloats) / 9));
-        ++drawCalls;
+    if (v.size() > beamFloats) {
+        glUniform1f(glow.core, 0.0f);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(beamFloats / FLOATS_PER_VERTEX),
+                     static_cast<GLsizei>((v.size() - beamFloats) / FLOATS_PER_VERTEX));
+        ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

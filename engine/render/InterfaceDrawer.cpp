@@ -11,7 +11,6 @@
 #include "engine/render/RenderSystemImpl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -20,30 +19,6 @@
 namespace engine {
 
 namespace {
-
-/// Buttons tint their own graphic: lighter under the pointer, darker while pressed, faded
-/// when they cannot be used.
-Vector4 ButtonTint(const GameObject& object, const EventSystem* events) {
-    const Button* button = object.GetComponent<Button>();
-    if (!button || !button->IsEnabled()) return Vector4(1.0f);
-    if (!button->IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
-    if (!events) return Vector4(1.0f);
-    bool hovered = false, pressed = false;
-    const Transform& tf = object.transform();
-    auto over = [&](const Ref<GameObject>& o) {
-        return o && (o.Get() == &object || o->transform().IsChildOf(tf));
-    };
-    for (const PointerSample& sample : events->CurrentPointers()) {
-        const PointerEventData* data = events->GetPointerData(sample.id);
-        if (!data) continue;
-        const bool isOver = over(data->pointerEnter) || over(data->pointerCurrentRaycast);
-        if (isOver) hovered = true;
-        if (sample.pressed && isOver && over(data->pointerPress)) pressed = true;
-    }
-    if (pressed) return {0.78f, 0.78f, 0.78f, 1.0f};
-    if (hovered) return {0.96f, 0.96f, 0.96f, 1.0f};
-    return Vector4(1.0f);
-}
 
 struct Batch {
     RenderSystem::Impl& r;
@@ -66,11 +41,11 @@ struct Batch {
     void Flush() {
         if (v.empty()) return;
         r.uiStream.Upload(v);
-        glUniform1i(r.ui.U("uCoverage"), coverage ? 1 : 0);
+        glUniform1i(r.ui.coverage, coverage ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glBindVertexArray(r.uiStream.vao);
+        glBindVertexArray(r.uiStream.vao.get());
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
-        ++r.drawCalls;
+        ++r.stats.drawCalls;
         v.clear();
     }
 };
@@ -79,13 +54,13 @@ void DrawImage(Batch& batch, const Image& image, const Vector4& color) {
     Vector3 c[4];
     image.rectTransform().GetWorldCorners(c);
     Vector2 p[4] = {Vector2(c[0]), Vector2(c[1]), Vector2(c[2]), Vector2(c[3])};
-    GLuint texture = batch.r.whiteTexture;
+    GLuint texture = batch.r.cache.whiteTexture();
     std::shared_ptr<const Texture2D> picture;
     if (!image.sprite.empty()) {
         auto loaded = Texture2D::Load(image.sprite);
         if (loaded) {
             picture = loaded.Value();
-            texture = batch.r.TextureFor(picture);
+            texture = batch.r.cache.TextureFor(picture);
         }
     }
     if (picture && image.preserveAspect) {
@@ -137,7 +112,7 @@ void DrawText(Batch& batch, const Text& text, const Vector4& color) {
     if (glyphs.empty()) return;
     const Vector2 ex = (ur - ul) / widthPx * glyphScale;
     const Vector2 ey = heightPx > 0 ? (ll - ul) / heightPx * glyphScale : Vector2(0, -glyphScale);
-    batch.Use(batch.r.FontTexture(atlas), true);
+    batch.Use(batch.r.cache.FontTexture(atlas), true);
     for (const PlacedGlyph& g : glyphs) {
         const Vector2 p[4] = {ul + ex * g.x0 + ey * g.y1, ul + ex * g.x0 + ey * g.y0,
                               ul + ex * g.x1 + ey * g.y0, ul + ex * g.x1 + ey * g.y1};
@@ -146,22 +121,26 @@ void DrawText(Batch& batch, const Text& text, const Vector4& color) {
     }
 }
 
-void DrawTree(Batch& batch, const GameObject& object, const EventSystem* events) {
+void DrawTree(Batch& batch, const GameObject& object) {
     if (!object.activeSelf()) return;
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic || !graphic->IsEnabled()) continue;
-        const Vector4 tint = ButtonTint(object, events);
-        const float alpha = graphic->EffectiveAlpha() * tint.w;
-        if (alpha <= 0.0f) continue;
-        const Vector4 color(Vector3(graphic->color) * Vector3(tint), alpha);
-        if (auto* image = dynamic_cast<const Image*>(graphic))
-            DrawImage(batch, *image, color);
-        else if (auto* text = dynamic_cast<const Text*>(graphic))
-            DrawText(batch, *text, color);
+    const auto run = batch.r.graphicRuns.find(&object);
+    if (run != batch.r.graphicRuns.end()) {
+        // A button tints the graphics on its own object.
+        const Button* button = object.GetComponent<Button>();
+        const Vector4 tint = button ? button->tint() : Vector4(1.0f);
+        for (std::size_t i = run->second.first; i < run->second.second; ++i) {
+            const Graphic* graphic = batch.r.graphics[i];
+            const float alpha = graphic->EffectiveAlpha() * tint.w;
+            if (alpha <= 0.0f) continue;
+            const Vector4 color(Vector3(graphic->color) * Vector3(tint), alpha);
+            if (auto* image = dynamic_cast<const Image*>(graphic))
+                DrawImage(batch, *image, color);
+            else if (auto* text = dynamic_cast<const Text*>(graphic))
+                DrawText(batch, *text, color);
+        }
     }
     const Transform& tf = object.transform();
-    for (int i = 0; i < tf.childCount(); ++i) DrawTree(batch, tf.GetChild(i)->gameObject(), events);
+    for (int i = 0; i < tf.childCount(); ++i) DrawTree(batch, tf.GetChild(i)->gameObject());
 }
 
 }  // namespace
@@ -169,34 +148,39 @@ void DrawTree(Batch& batch, const GameObject& object, const EventSystem* events)
 void RenderSystem::Impl::DrawInterface() {
     Runtime* runtime = Runtime::Find();
     if (!runtime) return;
-    std::vector<Canvas*> canvases;
-    for (const auto& object : runtime->Objects()) {
-        if (!object->activeInHierarchy()) continue;
-        Canvas* canvas = object->GetComponent<Canvas>();
-        if (canvas && canvas->IsEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
-    }
+    Canvas::Drawn().Collect(runtime, canvases);
+    // The first canvas on an object is the object's canvas; nested ones are plain elements.
+    std::erase_if(canvases, [](const Canvas* c) {
+        return c->gameObject().GetComponent<Canvas>() != c || !c->isRootCanvas();
+    });
     if (canvases.empty()) return;
+    // The list is in scene order, so each object's graphics are one run of it.
+    Graphic::Drawn().Collect(runtime, graphics);
+    graphicRuns.clear();
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        auto [run, added] = graphicRuns.try_emplace(&graphics[i]->gameObject(), i, i + 1);
+        if (!added) run->second.second = i + 1;
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
-    glViewport(0, 0, frameWidth, frameHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo.get());
+    glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui.id);
+    glUseProgram(ui.program.get());
     // Canvas positions are in screen pixels from the lower-left; the frame may differ in
     // size from the screen the canvases were laid out for, so map one onto the other.
     const Vector2 screen = Canvas::screenSize();
-    glUniform2f(ui.U("uScreen"), screen.x, screen.y);
-    glUniform1i(ui.U("uTexture"), 0);
+    glUniform2f(ui.screen, screen.x, screen.y);
+    glUniform1i(ui.texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    const EventSystem* events = runtime->GetSubsystem<EventSystem>();
     Batch batch{*this, scratch};
     scratch.clear();
-    for (Canvas* canvas : canvases) DrawTree(batch, canvas->gameObject(), events);
+    for (Canvas* canvas : canvases) DrawTree(batch, canvas->gameObject());
     batch.Flush();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

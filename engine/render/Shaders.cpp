@@ -1,15 +1,18 @@
 // The renderer's shaders: GLSL 3.30 core.
 
-#include "engine/render/RenderSystemImpl.h"
+#include "engine/render/Shaders.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace engine::gl {
 
+namespace {
+
 // Each object's placement and colours come per instance (see gl::Instance), so renderers that
 // share a mesh and a surface kind go to the GPU in one draw.
-const char* LIT_VS = R"(#version 330 core
+const char* const LIT_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -39,7 +42,7 @@ void main() {
 }
 )";
 
-const char* LIT_FS = R"(#version 330 core
+const char* const LIT_FS = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -98,19 +101,19 @@ void main() {
 }
 )";
 
-const char* SHADOW_VS = R"(#version 330 core
+const char* const SHADOW_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
-const char* SHADOW_FS = R"(#version 330 core
+const char* const SHADOW_FS = R"(#version 330 core
 void main() {}
 )";
 
 // A full-screen triangle; the view direction of each pixel picks the sky colour.
-const char* SKY_VS = R"(#version 330 core
+const char* const SKY_VS = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
 void main() {
@@ -122,7 +125,7 @@ void main() {
 }
 )";
 
-const char* SKY_FS = R"(#version 330 core
+const char* const SKY_FS = R"(#version 330 core
 in vec3 vDirection;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -137,7 +140,7 @@ void main() {
 )";
 
 // Additive glows: particles (round) and volumetric lines (a soft core with rounded caps).
-const char* GLOW_VS = R"(#version 330 core
+const char* const GLOW_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aShape;
 layout(location = 2) in vec4 aColor;
@@ -151,7 +154,7 @@ void main() {
 }
 )";
 
-const char* GLOW_FS = R"(#version 330 core
+const char* const GLOW_FS = R"(#version 330 core
 in vec2 vShape;
 in vec4 vColor;
 uniform float uCore;
@@ -165,7 +168,7 @@ void main() {
 }
 )";
 
-const char* UI_VS = R"(#version 330 core
+const char* const UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -179,7 +182,7 @@ void main() {
 }
 )";
 
-const char* UI_FS = R"(#version 330 core
+const char* const UI_FS = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -191,63 +194,119 @@ void main() {
 }
 )";
 
-GLint Program::U(const char* name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    const GLint location = glGetUniformLocation(id, name);
-    uniforms.emplace(name, location);
-    return location;
-}
-
-namespace {
-Result<GLuint> CompileStage(GLenum stage, const char* source, const char* label) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
+Result<Shader> CompileStage(GLenum stage, const char* source, const char* label) {
+    Shader shader(glCreateShader(stage));
+    glShaderSource(shader.get(), 1, &source, nullptr);
+    glCompileShader(shader.get());
     GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
+        glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
         return Error{std::string("shader ") + label +
                      (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log};
     }
     return shader;
 }
-}  // namespace
 
-Result<Program> Build(const char* label, const char* vertex, const char* fragment) {
+/// Compiles and links; the error text names `label` and carries the driver's log.
+Result<Program> Link(const char* label, const char* vertex, const char* fragment) {
     auto vs = CompileStage(GL_VERTEX_SHADER, vertex, label);
     if (!vs) return Error{vs.ErrorText()};
     auto fs = CompileStage(GL_FRAGMENT_SHADER, fragment, label);
-    if (!fs) {
-        glDeleteShader(vs.Value());
-        return Error{fs.ErrorText()};
-    }
-    Program program;
-    program.id = glCreateProgram();
-    glAttachShader(program.id, vs.Value());
-    glAttachShader(program.id, fs.Value());
-    glLinkProgram(program.id);
-    glDeleteShader(vs.Value());
-    glDeleteShader(fs.Value());
+    if (!fs) return Error{fs.ErrorText()};
+    Program program = Program::Generate();
+    glAttachShader(program.get(), vs.Value().get());
+    glAttachShader(program.get(), fs.Value().get());
+    glLinkProgram(program.get());
     GLint ok = 0;
-    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
-        glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
-        glDeleteProgram(program.id);
+        glGetProgramInfoLog(program.get(), sizeof log, nullptr, log);
         return Error{std::string("shader ") + label + " (link): " + log};
     }
     return program;
 }
 
+}  // namespace
+
+Result<LitShader> LitShader::Make() {
+    auto linked = Link("lit", LIT_VS, LIT_FS);
+    if (!linked) return Error{linked.ErrorText()};
+    LitShader s;
+    s.program = std::move(linked).Value();
+    const GLuint p = s.program.get();
+    s.view = glGetUniformLocation(p, "uView");
+    s.projection = glGetUniformLocation(p, "uProjection");
+    s.lightViewProjection = glGetUniformLocation(p, "uLightViewProjection");
+    s.texture = glGetUniformLocation(p, "uTexture");
+    s.shadowMap = glGetUniformLocation(p, "uShadowMap");
+    s.lightDirection = glGetUniformLocation(p, "uLightDirection");
+    s.lightColor = glGetUniformLocation(p, "uLightColor");
+    s.ambient = glGetUniformLocation(p, "uAmbient");
+    s.shadowStrength = glGetUniformLocation(p, "uShadowStrength");
+    s.shadowBias = glGetUniformLocation(p, "uShadowBias");
+    s.shadowTexel = glGetUniformLocation(p, "uShadowTexel");
+    s.fogMode = glGetUniformLocation(p, "uFogMode");
+    s.fogColor = glGetUniformLocation(p, "uFogColor");
+    s.fogParams = glGetUniformLocation(p, "uFogParams");
+    s.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
+    s.texST = glGetUniformLocation(p, "uTexST");
+    s.unlit = glGetUniformLocation(p, "uUnlit");
+    s.shadows = glGetUniformLocation(p, "uShadows");
+    return s;
+}
+
+Result<ShadowShader> ShadowShader::Make() {
+    auto linked = Link("shadow", SHADOW_VS, SHADOW_FS);
+    if (!linked) return Error{linked.ErrorText()};
+    ShadowShader s;
+    s.program = std::move(linked).Value();
+    s.lightViewProjection = glGetUniformLocation(s.program.get(), "uLightViewProjection");
+    return s;
+}
+
+Result<SkyShader> SkyShader::Make() {
+    auto linked = Link("sky", SKY_VS, SKY_FS);
+    if (!linked) return Error{linked.ErrorText()};
+    SkyShader s;
+    s.program = std::move(linked).Value();
+    const GLuint p = s.program.get();
+    s.inverseViewProjection = glGetUniformLocation(p, "uInverseViewProjection");
+    s.sky = glGetUniformLocation(p, "uSky");
+    s.horizon = glGetUniformLocation(p, "uHorizon");
+    s.ground = glGetUniformLocation(p, "uGround");
+    return s;
+}
+
+Result<GlowShader> GlowShader::Make() {
+    auto linked = Link("glow", GLOW_VS, GLOW_FS);
+    if (!linked) return Error{linked.ErrorText()};
+    GlowShader s;
+    s.program = std::move(linked).Value();
+    s.viewProjection = glGetUniformLocation(s.program.get(), "uViewProjection");
+    s.core = glGetUniformLocation(s.program.get(), "uCore");
+    return s;
+}
+
+Result<InterfaceShader> InterfaceShader::Make() {
+    auto linked = Link("ui", UI_VS, UI_FS);
+    if (!linked) return Error{linked.ErrorText()};
+    InterfaceShader s;
+    s.program = std::move(linked).Value();
+    const GLuint p = s.program.get();
+    s.screen = glGetUniformLocation(p, "uScreen");
+    s.texture = glGetUniformLocation(p, "uTexture");
+    s.coverage = glGetUniformLocation(p, "uCoverage");
+    return s;
+}
+
 void Stream::Create(const std::vector<std::pair<int, int>>& layout, int strideFloats) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    vao = VertexArray::Generate();
+    vbo = Buffer::Generate();
+    glBindVertexArray(vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
     int offset = 0;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(layout[i].first));
@@ -261,7 +320,7 @@ void Stream::Create(const std::vector<std::pair<int, int>>& layout, int strideFl
 }
 
 void Stream::Upload(const std::vector<float>& data) {
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
     const std::size_t bytes = data.size() * sizeof(float);
     if (bytes > capacity) {
         capacity = std::max<std::size_t>(bytes, capacity * 2);

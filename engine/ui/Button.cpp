@@ -1,13 +1,39 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 bool Button::IsInteractable() const {
     return interactable && CanvasGroup::GroupsAllowInteraction(gameObject());
+}
+
+Vector4 Button::tint() const {
+    if (!IsEnabled()) return Vector4(1.0f);
+    if (!IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    Runtime* runtime = Runtime::Find();
+    const EventSystem* events = runtime ? runtime->GetSubsystem<EventSystem>() : nullptr;
+    if (!events) return Vector4(1.0f);
+    bool hovered = false, pressed = false;
+    const GameObject& object = gameObject();
+    const Transform& tf = object.transform();
+    auto over = [&](const Ref<GameObject>& o) {
+        return o && (o.Get() == &object || o->transform().IsChildOf(tf));
+    };
+    for (const PointerSample& sample : events->CurrentPointers()) {
+        const PointerEventData* data = events->GetPointerData(sample.id);
+        if (!data) continue;
+        const bool isOver = over(data->pointerEnter) || over(data->pointerCurrentRaycast);
+        if (isOver) hovered = true;
+        if (sample.pressed && isOver && over(data->pointerPress)) pressed = true;
+    }
+    if (pressed) return {0.78f, 0.78f, 0.78f, 1.0f};
+    if (hovered) return {0.96f, 0.96f, 0.96f, 1.0f};
+    return Vector4(1.0f);
 }
 
 void Button::OnPointerClick(const PointerEventData* eventData) {

@@ -17,6 +17,9 @@ public:
 
     /// Interactable itself and not made inert by a canvas group above.
     bool IsInteractable() const;
+    /// What the button multiplies the colour of the graphics on its object by: lighter under
+    /// the pointer, darker while pressed, faded when it cannot be used; white when disabled.
+    Vector4 tint() const;
 
     /// Clicks with the left button (or a finger) raise `onClick` while interactable.
     void OnPointerClick(const PointerEventData* eventData) override;

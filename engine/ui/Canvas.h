@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneList.h"
 
 namespace engine {
 
@@ -28,12 +29,17 @@ public:
     /// Applies the screen size and scale factor to a root canvas's rectangle and pose.
     void Refresh();
 
-    /// Joins the event system's canvases and lays itself out.
+    /// Joins the event system's canvases and the drawn ones, and lays itself out.
     void OnEnable() override;
-    /// Leaves the event system's canvases.
+    /// Leaves the event system's canvases and the drawn ones.
     void OnDisable() override;
+    ~Canvas() override;
+
+    /// The canvases enabled on active objects (nested ones too), in scene order.
+    static const SceneList<Canvas>& Drawn();
 
 private:
+    bool drawn = false;
     static inline Vector2 screen{1920.0f, 1080.0f};
 };
 

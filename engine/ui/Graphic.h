@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneList.h"
 
 namespace engine {
 
@@ -22,6 +23,16 @@ public:
     RectTransform& rectTransform() const;
     /// Opacity as drawn: colour alpha times the alpha of the canvas groups above.
     float EffectiveAlpha() const;
+
+    /// Joins the drawn graphics; OnDisable leaves them.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Graphic() override;
+    /// The graphics enabled on active objects, in scene order.
+    static const SceneList<Graphic>& Drawn();
+
+private:
+    bool drawn = false;
 };
 
 }  // namespace engine

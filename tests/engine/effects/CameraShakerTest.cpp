@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -144,6 +145,26 @@ TEST_F(Shaking, TheRestPoseIsWhereverTheObjectWasWhenIdle) {
     runtime.Run(12);
     EXPECT_EQ(shaker->activeShakes(), 0);
     EXPECT_EQ(shaker->transform().localPosition(), moved);
+}
+
+TEST_F(Shaking, ACameraElsewhereHasItsViewShakenButNotItsRays) {
+    Camera& eye = runtime.CreateGameObject("eye").AddComponent<Camera>();
+    const Matrix4 still = eye.cameraToWorldMatrix();
+    ASSERT_TRUE(CameraShaker::Shake(Params(0.5f, 5.0f, 2.0f, 4)));
+    runtime.Run(5);
+    ASSERT_GT(shaker->activeShakes(), 0);
+    EXPECT_EQ(eye.cameraToWorldMatrix(), still);
+    EXPECT_NE(eye.viewToWorldMatrix(), still);
+    // Below the shaker the camera moves with it; its view is its own.
+    eye.transform().SetParent(&shaker->transform(), false);
+    runtime.Step();
+    ASSERT_GT(shaker->activeShakes(), 0);
+    EXPECT_EQ(eye.viewToWorldMatrix(), eye.cameraToWorldMatrix());
+    eye.transform().SetParent(nullptr, true);
+    runtime.Step();
+    ASSERT_NE(eye.viewToWorldMatrix(), eye.cameraToWorldMatrix());
+    shaker->SetEnabled(false);
+    EXPECT_EQ(eye.viewToWorldMatrix(), eye.cameraToWorldMatrix());
 }
 
 TEST(CameraShakerData, RegistersItsFieldsAndTheParameterRecord) {

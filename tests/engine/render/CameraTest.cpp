@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ResourcePath.h"
@@ -41,6 +42,22 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirst) {
     EXPECT_EQ(Camera::Main(), &first);
     first.gameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST_F(CameraTest, RenderersAreDrawnInSceneOrderWhateverOrderTheyWereEnabledIn) {
+    std::vector<MeshRenderer*> made;
+    for (const char* name : {"A", "B", "C"})
+        made.push_back(&runtime.CreateGameObject(name).AddComponent<MeshRenderer>());
+    made[0]->SetEnabled(false);
+    made[1]->gameObject().SetActive(false);
+    made[1]->gameObject().SetActive(true);
+    made[0]->SetEnabled(true);
+    std::vector<MeshRenderer*> drawn;
+    MeshRenderer::Drawn().Collect(&runtime, drawn);
+    EXPECT_EQ(drawn, made);
+    made[1]->gameObject().SetActive(false);
+    MeshRenderer::Drawn().Collect(&runtime, drawn);
+    EXPECT_EQ(drawn, (std::vector<MeshRenderer*>{made[0], made[2]}));
 }
 
 TEST_F(CameraTest, RaysAndScreenPointsAgree) {
