@@ -19,6 +19,12 @@ namespace engine {
 template <class T>
 class SceneList {
 public:
+    /// The one list of kind T.
+    static SceneList& Instance() {
+        static SceneList list;
+        return list;
+    }
+
     void Add(T& item, const Component& owner) {
         const Entry entry{&item, &owner, Runtime::Find()};
         list.insert(std::upper_bound(list.begin(), list.end(), entry, Before), entry);
@@ -49,6 +55,32 @@ private:
         return ca.attachOrder() < cb.attachOrder();
     }
     std::vector<Entry> list;
+};
+
+/// One item's place in SceneList<T>::Instance(). Joining twice or leaving twice does nothing,
+/// and the place is left when its holder is destroyed, so the list never holds a freed item.
+template <class T>
+class SceneListEntry {
+public:
+    SceneListEntry() = default;
+    SceneListEntry(const SceneListEntry&) = delete;
+    SceneListEntry& operator=(const SceneListEntry&) = delete;
+    ~SceneListEntry() { Leave(); }
+
+    /// Puts `item` in the list at the place `owner` has in the scene.
+    void Join(T& item, const Component& owner) {
+        if (joined) return;
+        joined = &item;
+        SceneList<T>::Instance().Add(item, owner);
+    }
+    void Leave() {
+        if (!joined) return;
+        SceneList<T>::Instance().Remove(*joined);
+        joined = nullptr;
+    }
+
+private:
+    T* joined = nullptr;
 };
 
 }  // namespace engine

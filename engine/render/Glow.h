@@ -40,19 +40,17 @@ public:
     /// The component that glows; its object's layer decides which cameras see it.
     const Component& glowOwner() const { return *owner; }
 
-    /// The sources enabled on active objects, in scene order.
-    static const SceneList<GlowSource>& Drawn();
-
 protected:
     GlowSource() = default;
     GlowSource(const GlowSource&) = delete;
     GlowSource& operator=(const GlowSource&) = delete;
-    ~GlowSource();
+    ~GlowSource() = default;
     void ShowGlows(const Component& self);
     void HideGlows();
 
 private:
     const Component* owner = nullptr;
+    SceneListEntry<GlowSource> drawn;
 };
 
 }  // namespace engine

@@ -63,31 +63,13 @@ void GlowBuilder::Particle(const Vector3& centre, float size, const Vector4& col
     Push(particles, centre - r + u, -1, 1, c);
 }
 
-namespace {
-SceneList<GlowSource>& DrawnSources() {
-    static SceneList<GlowSource> sources;
-    return sources;
-}
-}  // namespace
-
-const SceneList<GlowSource>& GlowSource::Drawn() {
-    return DrawnSources();
-}
-
-GlowSource::~GlowSource() {
-    HideGlows();
-}
-
 void GlowSource::ShowGlows(const Component& self) {
-    if (owner) return;
     owner = &self;
-    DrawnSources().Add(*this, self);
+    drawn.Join(*this, self);
 }
 
 void GlowSource::HideGlows() {
-    if (!owner) return;
-    DrawnSources().Remove(*this);
-    owner = nullptr;
+    drawn.Leave();
 }
 
 void RenderSystem::Impl::DrawGlows(const CameraView& view, int cullingMask) {

@@ -148,14 +148,14 @@ void DrawTree(Batch& batch, const GameObject& object) {
 void RenderSystem::Impl::DrawInterface() {
     Runtime* runtime = Runtime::Find();
     if (!runtime) return;
-    Canvas::Drawn().Collect(runtime, canvases);
+    SceneList<Canvas>::Instance().Collect(runtime, canvases);
     // The first canvas on an object is the object's canvas; nested ones are plain elements.
     std::erase_if(canvases, [](const Canvas* c) {
         return c->gameObject().GetComponent<Canvas>() != c || !c->isRootCanvas();
     });
     if (canvases.empty()) return;
     // The list is in scene order, so each object's graphics are one run of it.
-    Graphic::Drawn().Collect(runtime, graphics);
+    SceneList<Graphic>::Instance().Collect(runtime, graphics);
     graphicRuns.clear();
     for (std::size_t i = 0; i < graphics.size(); ++i) {
         auto [run, added] = graphicRuns.try_emplace(&graphics[i]->gameObject(), i, i + 1);

@@ -17,12 +17,9 @@ public:
     /// Joins the drawn renderers; OnDisable leaves them.
     void OnEnable() override;
     void OnDisable() override;
-    ~MeshRenderer() override;
-    /// The mesh renderers enabled on active objects, in scene order.
-    static const SceneList<MeshRenderer>& Drawn();
 
 private:
-    bool drawn = false;
+    SceneListEntry<MeshRenderer> drawn;
 };
 
 }  // namespace engine

@@ -281,8 +281,8 @@ void RenderSystem::Impl::BindTarget(const RenderTexture* target, int& width, int
 
 void RenderSystem::Impl::Gather() {
     const Runtime* runtime = Runtime::Find();
-    MeshRenderer::Drawn().Collect(runtime, renderers);
-    GlowSource::Drawn().Collect(runtime, glows);
+    SceneList<MeshRenderer>::Instance().Collect(runtime, renderers);
+    SceneList<GlowSource>::Instance().Collect(runtime, glows);
 }
 
 CameraView RenderSystem::Impl::ViewOf(const Camera& camera) const {

@@ -17,31 +17,12 @@ MeshBounds Renderer::worldBounds() const {
     return {transform().position(), Vector3(0.0f)};
 }
 
-namespace {
-SceneList<MeshRenderer>& DrawnRenderers() {
-    static SceneList<MeshRenderer> renderers;
-    return renderers;
-}
-}  // namespace
-
-const SceneList<MeshRenderer>& MeshRenderer::Drawn() {
-    return DrawnRenderers();
-}
-
 void MeshRenderer::OnEnable() {
-    if (drawn) return;
-    drawn = true;
-    DrawnRenderers().Add(*this, *this);
+    drawn.Join(*this, *this);
 }
 
 void MeshRenderer::OnDisable() {
-    if (!drawn) return;
-    drawn = false;
-    DrawnRenderers().Remove(*this);
-}
-
-MeshRenderer::~MeshRenderer() {
-    if (drawn) DrawnRenderers().Remove(*this);
+    drawn.Leave();
 }
 
 MeshFilter* MeshRenderer::filter() const {

@@ -41,31 +41,14 @@ void Canvas::Refresh() {
     if (tf.position() != centre) tf.SetPosition(centre);
 }
 
-namespace {
-SceneList<Canvas>& DrawnCanvases() {
-    static SceneList<Canvas> canvases;
-    return canvases;
-}
-}  // namespace
-
-const SceneList<Canvas>& Canvas::Drawn() {
-    return DrawnCanvases();
-}
-
-Canvas::~Canvas() {
-    if (drawn) DrawnCanvases().Remove(*this);
-}
-
 void Canvas::OnEnable() {
-    if (!drawn) DrawnCanvases().Add(*this, *this);
-    drawn = true;
+    drawn.Join(*this, *this);
     if (Runtime* runtime = Runtime::Find()) runtime->GetOrAddSubsystem<EventSystem>().RegisterCanvas(*this);
     Refresh();
 }
 
 void Canvas::OnDisable() {
-    if (drawn) DrawnCanvases().Remove(*this);
-    drawn = false;
+    drawn.Leave();
     if (Runtime* runtime = Runtime::Find())
         if (EventSystem* events = runtime->GetSubsystem<EventSystem>()) events->UnregisterCanvas(*this);
 }

@@ -33,13 +33,9 @@ public:
     void OnEnable() override;
     /// Leaves the event system's canvases and the drawn ones.
     void OnDisable() override;
-    ~Canvas() override;
-
-    /// The canvases enabled on active objects (nested ones too), in scene order.
-    static const SceneList<Canvas>& Drawn();
 
 private:
-    bool drawn = false;
+    SceneListEntry<Canvas> drawn;
     static inline Vector2 screen{1920.0f, 1080.0f};
 };
 

@@ -7,31 +7,12 @@
 
 namespace engine {
 
-namespace {
-SceneList<Graphic>& DrawnGraphics() {
-    static SceneList<Graphic> graphics;
-    return graphics;
-}
-}  // namespace
-
-const SceneList<Graphic>& Graphic::Drawn() {
-    return DrawnGraphics();
-}
-
 void Graphic::OnEnable() {
-    if (drawn) return;
-    drawn = true;
-    DrawnGraphics().Add(*this, *this);
+    drawn.Join(*this, *this);
 }
 
 void Graphic::OnDisable() {
-    if (!drawn) return;
-    drawn = false;
-    DrawnGraphics().Remove(*this);
-}
-
-Graphic::~Graphic() {
-    if (drawn) DrawnGraphics().Remove(*this);
+    drawn.Leave();
 }
 
 RectTransform& Graphic::rectTransform() const {

@@ -27,12 +27,9 @@ public:
     /// Joins the drawn graphics; OnDisable leaves them.
     void OnEnable() override;
     void OnDisable() override;
-    ~Graphic() override;
-    /// The graphics enabled on active objects, in scene order.
-    static const SceneList<Graphic>& Drawn();
 
 private:
-    bool drawn = false;
+    SceneListEntry<Graphic> drawn;
 };
 
 }  // namespace engine

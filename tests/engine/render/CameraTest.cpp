@@ -53,10 +53,10 @@ TEST_F(CameraTest, RenderersAreDrawnInSceneOrderWhateverOrderTheyWereEnabledIn) 
     made[1]->gameObject().SetActive(true);
     made[0]->SetEnabled(true);
     std::vector<MeshRenderer*> drawn;
-    MeshRenderer::Drawn().Collect(&runtime, drawn);
+    SceneList<MeshRenderer>::Instance().Collect(&runtime, drawn);
     EXPECT_EQ(drawn, made);
     made[1]->gameObject().SetActive(false);
-    MeshRenderer::Drawn().Collect(&runtime, drawn);
+    SceneList<MeshRenderer>::Instance().Collect(&runtime, drawn);
     EXPECT_EQ(drawn, (std::vector<MeshRenderer*>{made[0], made[2]}));
 }
 
