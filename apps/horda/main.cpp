@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -59,6 +61,67 @@ struct Options {
     int botTrace = 0;
     bool sceneGiven = false;
 };
+
+// Far above any sensible count of frames or rounds, and still an int.
+constexpr long long MANY = 1000000000;
+
+/// A whole-number option's bounds, also in the words its messages use.
+struct WholeRange {
+    long long low;
+    long long high;
+    std::string Text() const {
+        return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    }
+};
+
+/// The text as a whole number, when it is one and fits.
+std::optional<long long> ParseWhole(std::string_view text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+CLI::Validator WholeNumber(WholeRange range) {
+    return CLI::Validator(
+        [range](std::string& text) {
+            const std::optional<long long> value = ParseWhole(text);
+            if (value && *value >= range.low && *value <= range.high) return std::string();
+            return "expected " + range.Text() + ", not '" + text + "'";
+        },
+        std::to_string(range.low) + " to " + std::to_string(range.high));
+}
+
+/// The scene's build index: a whole number naming one of the build list's scenes. An unreadable
+/// list lets any index through, so that the load names the broken file.
+CLI::Validator SceneIndex() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const int count = engine::SceneManager::SceneCount();
+            const WholeRange range{0, count > 0 ? count - 1 : MANY};
+            const std::optional<long long> value = ParseWhole(text);
+            if (!value || *value < 0) return "expected " + range.Text() + ", not '" + text + "'";
+            if (*value > range.high)
+                return text + " is not a scene (the build list has 0 to " + std::to_string(range.high) + ")";
+            return std::string();
+        },
+        "build index");
+}
+
+/// An option that takes a number, written last or straight before another option, would
+/// otherwise take the next option's name as its value (or report a missing type name).
+std::optional<std::string> MissingValue(int argc, char** argv,
+                                        const std::vector<std::pair<std::string, std::string>>& numeric) {
+    for (int i = 1; i < argc; ++i) {
+        for (const auto& [name, wanted] : numeric) {
+            if (argv[i] != name) continue;
+            if (i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--"))
+                return name + " needs a value: " + wanted;
+        }
+    }
+    return std::nullopt;
+}
 
 /// "1280x720" to a size; false when it is not two positive numbers.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -206,7 +269,10 @@ int RunGame(const Options& options) {
         }
         const int scene = options.bot && !options.sceneGiven ? BOT_SCENE : options.scene;
 
-        if (engine::Status loaded = engine::SceneManager::LoadSceneNow(scene); !loaded) {
+        // Read again: checking --scene may have met a broken list, and the load must name it.
+        engine::Status loaded = engine::SceneManager::LoadBuildList();
+        if (loaded) loaded = engine::SceneManager::LoadSceneNow(scene);
+        if (!loaded) {
             std::cerr << "horda: " << loaded.ErrorText() << "\n";
             code = EXIT_DATA_ERROR;
         } else if (options.bot) {
@@ -244,13 +310,16 @@ int main(int argc, char** argv) {
     Options options;
     app.add_flag("--headless", options.headless,
                  "Run without a window or sound device, at a fixed 1/60 s per frame");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    const WholeRange frameRange{0, MANY};
+    const WholeRange countRange{1, MANY};
+    const WholeRange seedRange{0, 999};
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(WholeNumber(frameRange));
     auto* sceneOption =
         app.add_option(
                "--scene", options.scene,
                "Build index of the scene to start in (assets/scenes/build.json: 0 the menu, 1 the first "
                "level, 2 the test arena; default 0, with --bot 1)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(SceneIndex());
     app.add_option("--data-dir", options.dataDir,
                    "Folder for player data (default: $HORDA_DATA_DIR, else $XDG_DATA_HOME/horda, else "
                    "~/.local/share/horda)");
@@ -268,7 +337,7 @@ int main(int argc, char** argv) {
         app.add_option("--bench-frames", options.benchFrames,
                        "Fly a fixed camera path for N frames and print the frame-time median and 99th "
                        "percentile")
-            ->check(CLI::PositiveNumber);
+            ->check(WholeNumber(countRange));
     app.add_flag("--touch", options.touch,
                  "Phone mode: the left mouse button and mouse motion act as a finger on the touch controls");
     auto* bot = app.add_flag(
@@ -277,15 +346,15 @@ int main(int argc, char** argv) {
         "until it dies), then prints \"round R kills K money M frames F time S\"; exit 0 when the "
         "round was reached or no round was asked for, 1 if not (needs --headless)");
     auto* until = app.add_option("--until-round", options.untilRound, "With --bot: the round to reach")
-                      ->check(CLI::PositiveNumber);
+                      ->check(WholeNumber(countRange));
     app.add_option(
            "--seed", options.seed,
            "Fix the clock millisecond (0-999) the game reseeds its random draws from, so a run repeats "
            "exactly")
-        ->check(CLI::Range(0, 999));
+        ->check(WholeNumber(seedRange));
     app.add_option("--bot-trace", options.botTrace,
                    "With --bot: print the player's state on standard error every N frames")
-        ->check(CLI::NonNegativeNumber)
+        ->check(WholeNumber(frameRange))
         ->needs(bot);
     bot->needs(app.get_option("--headless"));
     until->needs(bot);
@@ -297,6 +366,17 @@ int main(int argc, char** argv) {
     bench->excludes(headless);
     bench->excludes(shot);
 
+    const std::optional<std::string> missing = MissingValue(argc, argv,
+                                                            {{"--frames", frameRange.Text()},
+                                                             {"--scene", "a scene's build index"},
+                                                             {"--bench-frames", countRange.Text()},
+                                                             {"--until-round", countRange.Text()},
+                                                             {"--seed", seedRange.Text()},
+                                                             {"--bot-trace", frameRange.Text()}});
+    if (missing) {
+        std::cerr << "horda: " << *missing << "\nRun with --help for the options.\n";
+        return EXIT_BAD_ARGUMENT;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -28,6 +28,8 @@ bool consoleEnabled = true;
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::DEBUG:
+            return spdlog::level::debug;
         case LogLevel::INFO:
             return spdlog::level::info;
         case LogLevel::WARNING:
@@ -47,6 +49,9 @@ void Write(LogLevel level, std::string_view text) {
     if (consoleEnabled) Console()->log(ToSpd(level), "{}", text);
 }
 
+void Debug(std::string_view text) {
+    Write(LogLevel::DEBUG, text);
+}
 void Info(std::string_view text) {
     Write(LogLevel::INFO, text);
 }

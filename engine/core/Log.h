@@ -1,5 +1,5 @@
 #pragma once
-// Engine log: three levels over spdlog, plus a capture that tests read so the
+// Engine log: four levels over spdlog, plus a capture that tests read so the
 // game's fixed log texts can be checked exactly.
 
 #include <string>
@@ -8,7 +8,8 @@
 
 namespace engine {
 
-enum class LogLevel { INFO, WARNING, ERROR };
+// DEBUG lines are kept off the console unless SetConsoleLevel asks for them.
+enum class LogLevel { DEBUG, INFO, WARNING, ERROR };
 
 /// One captured log line.
 struct LogEntry {
@@ -18,6 +19,8 @@ struct LogEntry {
 
 namespace Log {
 
+/// Writes a line for developers, hidden from players by default.
+void Debug(std::string_view text);
 /// Writes an informational line.
 void Info(std::string_view text);
 /// Writes a warning line.

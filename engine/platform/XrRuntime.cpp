@@ -38,7 +38,7 @@ public:
         XrResult result = xrCreateInstance(&info, &instance);
         if (XR_FAILED(result)) {
             instance = XR_NULL_HANDLE;
-            Log::Info("OpenXR: no runtime (" + ResultName(XR_NULL_HANDLE, result) + ")");
+            Report("OpenXR: no runtime (" + ResultName(XR_NULL_HANDLE, result) + ")");
             complete = true;
             return;
         }
@@ -47,7 +47,7 @@ public:
         systemInfo.formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY;
         result = xrGetSystem(instance, &systemInfo, &system);
         if (XR_FAILED(result)) {
-            Log::Info("OpenXR: no head-mounted system (" + ResultName(instance, result) + ")");
+            Report("OpenXR: no head-mounted system (" + ResultName(instance, result) + ")");
             DeinitializeLoader();
             complete = true;
             return;
@@ -56,6 +56,7 @@ public:
         properties.type = XR_TYPE_INSTANCE_PROPERTIES;
         if (XR_SUCCEEDED(xrGetInstanceProperties(instance, &properties)))
             runtimeName = properties.runtimeName;
+        lastFailure.clear();
         complete = true;
     }
 
@@ -79,6 +80,13 @@ public:
     }
 
 private:
+    // Every scene load initialises again; the same failure each time is news only once.
+    void Report(const std::string& failure) {
+        Log::Write(failure == lastFailure ? LogLevel::DEBUG : LogLevel::INFO, failure);
+        lastFailure = failure;
+    }
+
+    std::string lastFailure;
     XrInstance instance = XR_NULL_HANDLE;
     XrSystemId system = XR_NULL_SYSTEM_ID;
     std::string runtimeName;

@@ -27,12 +27,19 @@ public:
     /// Releases the loader; HasActiveLoader is false afterwards.
     virtual void DeinitializeLoader() = 0;
 
+    /// Records one start-up attempt; true for the first of the run. Every scene load tries
+    /// again, and a player without a headset needs to read the outcome only once.
+    bool CountStartUpAttempt() { return startUpAttempts++ == 0; }
+
     /// The facility in use: the OpenXR loader unless SetInstance replaced it.
     static XrRuntime& Instance();
     /// Replaces the facility; null goes back to a fresh OpenXR one.
     static void SetInstance(std::unique_ptr<XrRuntime> implementation);
     /// A new OpenXR-backed facility.
     static std::unique_ptr<XrRuntime> CreateOpenXr();
+
+private:
+    int startUpAttempts = 0;
 };
 
 }  // namespace engine

@@ -28,15 +28,18 @@ void InputManager::Awake() {
 }
 
 engine::Routine InputManager::StartXR() {
-    engine::Log::Warning("Initializing XR...");
     engine::XrRuntime& xr = engine::XrRuntime::Instance();
+    // Each scene load starts again; only the run's first attempt is worth the player's eye.
+    const engine::LogLevel level =
+        xr.CountStartUpAttempt() ? engine::LogLevel::WARNING : engine::LogLevel::DEBUG;
+    engine::Log::Write(level, "Initializing XR...");
     xr.InitializeLoader();
     // Loader start-up takes at least a frame, so the first frame always plays flat.
     co_await engine::NextFrame{};
     co_await engine::WaitUntil{[&xr] { return xr.IsInitializationComplete(); }};
     if (!xr.HasActiveLoader()) {
         usingVR = false;
-        engine::Log::Warning("Initializing XR Failed. Check Editor or Player log for details.");
+        engine::Log::Write(level, "Initializing XR Failed. Check Editor or Player log for details.");
         co_return;
     }
     engine::Log::Warning("Starting XR...");

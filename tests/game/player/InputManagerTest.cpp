@@ -224,6 +224,24 @@ TEST_F(InputManagerTest, WithoutAHeadsetStartUpWarnsAndStaysFlat) {
     EXPECT_FALSE(log.Has(LogLevel::WARNING, "Starting XR..."));
 }
 
+TEST_F(InputManagerTest, LaterStartUpsWithoutAHeadsetLogTheirFailureAtDebugLevel) {
+    auto xr = std::make_unique<FakeXr>();
+    xr->present = false;
+    engine::XrRuntime::SetInstance(std::move(xr));
+    Start();
+    Frames(3);
+    // Every scene brings its own manager, and each tries the headset again.
+    for (int scene = 0; scene < 2; ++scene) {
+        runtime.CreateGameObject("InputManager").AddComponent<InputManager>();
+        Frames(3);
+    }
+    for (const char* text :
+         {"Initializing XR...", "Initializing XR Failed. Check Editor or Player log for details."}) {
+        EXPECT_EQ(log.Count(LogLevel::WARNING, text), 1) << text;
+        EXPECT_EQ(log.Count(LogLevel::DEBUG, text), 2) << text;
+    }
+}
+
 TEST_F(InputManagerTest, HeadsetSwitchesAxesToTheHandAndDropsWhileTheGripIsOpen) {
     auto owned = std::make_unique<FakeXr>();
     FakeXr& xr = *owned;
