@@ -9,6 +9,7 @@
 #include "ShippedScene.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/TestInputBackend.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelManager.h"
@@ -47,9 +48,11 @@ protected:
     FirstPersonController* player = nullptr;
 };
 
+enum class Device { KEYBOARD, GAMEPAD, PHONE };
+
 struct BuyCase {
     const char* name;
-    bool gamepad;
+    Device device;
     const char* text;
 };
 
@@ -57,7 +60,10 @@ class BuyTip : public Tips, public ::testing::WithParamInterface<BuyCase> {};
 
 TEST_P(BuyTip, NamesTheBuyControlInUseUntilTheFirstBuy) {
     const BuyCase& c = GetParam();
-    const int pad = c.gamepad ? backend->AddDevice(engine::DeviceKind::GAMEPAD) : 0;
+    const bool gamepad = c.device == Device::GAMEPAD;
+    const int pad = gamepad ? backend->AddDevice(engine::DeviceKind::GAMEPAD) : 0;
+    // Phone mode on a desktop: the on-screen buttons are the controls, the keys still work.
+    if (c.device == Device::PHONE) engine::InputSystem::Instance()->SetMouseAsTouch(true);
     engine::Text* tip = Tip("BuyTip");
     ASSERT_NE(tip, nullptr);
     const Wallet* wallet = player->GetComponent<Wallet>();
@@ -69,12 +75,12 @@ TEST_P(BuyTip, NamesTheBuyControlInUseUntilTheFirstBuy) {
     ASSERT_TRUE(Shown(tip));
     EXPECT_EQ(tip->text, c.text);
 
-    if (c.gamepad)
+    if (gamepad)
         backend->SetControl(pad, "buttonEast", 1.0f);
     else
         backend->PressKey(engine::Key::F);
     Seconds(0.6f);
-    if (c.gamepad)
+    if (gamepad)
         backend->SetControl(pad, "buttonEast", 0.0f);
     else
         backend->ReleaseKey(engine::Key::F);
@@ -88,8 +94,9 @@ TEST_P(BuyTip, NamesTheBuyControlInUseUntilTheFirstBuy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BuyTip,
-                         ::testing::Values(BuyCase{"keyboard", false, "Segure F para comprar"},
-                                           BuyCase{"gamepad", true, "Segure B para comprar"}),
+                         ::testing::Values(BuyCase{"keyboard", Device::KEYBOARD, "Segure F para comprar"},
+                                           BuyCase{"gamepad", Device::GAMEPAD, "Segure B para comprar"},
+                                           BuyCase{"phone", Device::PHONE, "Segure o botão Comprar"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tips, PickUpTipShowsNearAGunOnTheGroundUntilTheFirstPickUp) {
