@@ -72,9 +72,9 @@ public:
 
 private:
     void Pause();
+    void Resume();
     /// Sets the tip's text, when it has one, and its active state.
     static void ShowTip(engine::GameObject* tip, bool visible, const std::string& text);
-    void Resume();
 
     bool bought = false;
     bool pickedUp = false;
