@@ -30,8 +30,9 @@ class ZombieBehaviour;
 
 class ScriptedPlayer : public engine::Component {
 public:
-    /// Mouse-delta scale of the look action (DeltaCamNoMobile on the mouse).
-    static constexpr float MOUSE_ACTION_SCALE = 1.5f;
+    /// Mouse-delta scale of the look action (DeltaCamNoMobile on the mouse): its binding's
+    /// times the action's.
+    static constexpr float MOUSE_ACTION_SCALE = 0.05f * 1.5f;
 
     /// Largest turn per frame, in degrees: fast, but not a snap a person could not make.
     float maxTurnPerFrame = 9.0f;

@@ -68,7 +68,7 @@ void Wallet::Buy() {
     money -= spot->GetPrice();
     if (GameUIManager* ui = GameUIManager::Singleton()) {
         ui->RefreshMoney(money);
-        ui->ChanageBuyTip(false);
+        ui->BuyDone();
     }
     spot->Buy();
     SoundManager::PlaySound("cashRegister");

@@ -7,11 +7,14 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "game/player/InputManager.h"
+#include "game/ui/hud/GameUIManager.h"
 #include "game/weapons/GunShooterData.h"
 #include "game/weapons/PlayerInventory.h"
 
 void GunDrop::Update() {
     startPickUpTimer.Tick(engine::Time::deltaTime());
+    if (pickedUp || startPickUpTimer.tempoRestante > 0.0f) return;
+    if (GameUIManager* ui = GameUIManager::Singleton()) ui->GunDropAt(transform().position());
 }
 
 void GunDrop::OnTriggerEnter(engine::Collider& other) {
@@ -41,6 +44,7 @@ void GunDrop::GiveGun() {
     if (GunShooterData* shooter = gun->GetComponent<GunShooterData>()) shooter->SetAmmoAmount(ammoAmount);
     inventory->AllocateGunSlot(*gun);
     pickedUp = true;
+    if (GameUIManager* ui = GameUIManager::Singleton()) ui->PickUpDone();
     onPickUp.Invoke();
 
     engine::Transform* parent = transform().parent();

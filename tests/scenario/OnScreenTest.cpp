@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +27,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelManager.h"
+#include "game/player/FirstPersonController.h"
 #include "game/ui/hud/GameUIManager.h"
 
 namespace {
@@ -143,6 +147,35 @@ TEST_F(OnScreen, MenuDrawsAndJogarClickedThroughSdlStartsTheLevel) {
     if (const char* dir = std::getenv("HORDA_TEST_PICTURES")) {
         (void)menu.SavePng((fs::path(dir) / "menu.png").string());
         (void)level.SavePng((fs::path(dir) / "level1.png").string());
+    }
+}
+
+// The crosshair must read over the bright sky and the dark ground alike: white strokes
+// inside a dark outline, both present at the centre of the view whichever way it looks.
+TEST_F(OnScreen, CrosshairIsWhiteInsideADarkOutlineOverSkyAndGround) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(2));
+    runtime.Run(3);
+    ASSERT_NE(LevelManager::Singleton(), nullptr);
+    LevelManager::Singleton()->SetEnabled(false);
+    FirstPersonController* controller = FirstPersonController::Singleton();
+    ASSERT_NE(controller, nullptr);
+    for (const float pitch : {-45.0f, 45.0f}) {
+        controller->pitch = pitch;
+        runtime.Run(5);
+        const engine::ImageData frame = renderer->CaptureFrame();
+        int white = 0, dark = 0;
+        for (int y = H / 2 - 16; y < H / 2 + 16; ++y)
+            for (int x = W / 2 - 16; x < W / 2 + 16; ++x) {
+                const std::uint8_t* p = frame.At(x, y);
+                const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+                white += low > 225;
+                dark += high < 50;
+            }
+        EXPECT_GE(white, 12) << "pitch " << pitch << ": too little white at the centre";
+        EXPECT_GE(dark, 12) << "pitch " << pitch << ": too little outline at the centre";
+        if (const char* dir = std::getenv("HORDA_TEST_PICTURES"))
+            (void)frame.SavePng(
+                (fs::path(dir) / ("crosshair" + std::to_string(static_cast<int>(pitch)) + ".png")).string());
     }
 }
 

@@ -53,10 +53,6 @@ void GameUIManager::RefreshInventory(int index, const std::string& img) {
     if (slot) slot->sprite = img;
 }
 
-void GameUIManager::ChanageBuyTip(bool isActive) {
-    if (engine::GameObject* tip = buyTipObj.Get()) tip->SetActive(isActive);
-}
-
 bool GameUIManager::IsPaused() const {
     const engine::GameObject* menu = pauseMenu.Get();
     return menu && menu->activeSelf();
@@ -71,9 +67,13 @@ HORDA_REFLECT_COMPONENT(GameUIManager, "GameUIManager", engine::Component) {
     type.Field("inventorySelect", &GameUIManager::inventorySelect);
     type.Field("pauseMenu", &GameUIManager::pauseMenu);
     type.Field("buyTipObj", &GameUIManager::buyTipObj);
+    type.Field("pickUpTipObj", &GameUIManager::pickUpTipObj);
+    type.Field("pickUpTipDistance", &GameUIManager::pickUpTipDistance);
     type.Method("RefreshMoney", &GameUIManager::RefreshMoney);
     type.Method("RefreshAmmo", &GameUIManager::RefreshAmmo);
     type.Method("RefreshRound", &GameUIManager::RefreshRound);
     type.Method("ChanageBuyTip", &GameUIManager::ChanageBuyTip);
+    type.Method("BuyDone", &GameUIManager::BuyDone);
+    type.Method("PickUpDone", &GameUIManager::PickUpDone);
     type.Method("BackToPlayingState", &GameUIManager::BackToPlayingState);
 }

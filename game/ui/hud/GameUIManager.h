@@ -1,7 +1,7 @@
 #pragma once
-// The in-game heads-up display: money, ammunition, round, the gun slots and the buy tip.
-// Other components call it when something changes; its own per-frame step is the pause
-// toggle, which keeps running while the time scale is 0.
+// The in-game heads-up display: money, ammunition, round, the gun slots and the first-time
+// tips for buying and picking up guns. Other components call it when something changes; its
+// own per-frame step is the pause toggle, which keeps running while the time scale is 0.
 
 #include <string>
 #include <vector>
@@ -33,8 +33,13 @@ public:
     engine::Ref<engine::GameObject> inventorySelect;
     /// The pause menu; its active state is the paused state.
     engine::Ref<engine::GameObject> pauseMenu;
-    /// Shown while the player stands in a buying spot.
+    /// Shown while the player stands in a buying spot, until the run's first buy; its text
+    /// names the buy control of the device in use.
     engine::Ref<engine::GameObject> buyTipObj;
+    /// Shown while a gun lies on the ground near the player, until the run's first pickup.
+    engine::Ref<engine::GameObject> pickUpTipObj;
+    /// How near a gun on the ground must be for the pickup tip, scene units.
+    float pickUpTipDistance = 4.0f;
 
     void Start() override;
     /// The pause toggle.
@@ -49,8 +54,16 @@ public:
     /// An empty img resets slot index to the default icon and leaves the frame in place;
     /// otherwise the frame moves over slot index and the slot shows img.
     void RefreshInventory(int index, const std::string& img);
-    /// Shows or hides the buy tip.
+    /// Shows or hides the buy tip; once the run's first buy is done it stays hidden.
     void ChanageBuyTip(bool isActive);
+    /// The player has bought something: the buy tip is not needed any more in this run.
+    void BuyDone();
+    /// A gun lying at `at` is on the ground this frame; the pickup tip shows while one is near.
+    void GunDropAt(const engine::Vector3& at);
+    /// The player has picked a gun up from the ground: the pickup tip is not needed any more.
+    void PickUpDone();
+    /// Shows the pickup tip when a gun on the ground was near in this frame's updates.
+    void LateUpdate() override;
     /// Leaves the paused state: camera look on, mouse locked, time scale 1.
     void BackToPlayingState();
 
@@ -60,4 +73,10 @@ public:
 private:
     void Pause();
     void Resume();
+    /// Sets the tip's text, when it has one, and its active state.
+    static void ShowTip(engine::GameObject* tip, bool visible, const std::string& text);
+
+    bool bought = false;
+    bool pickedUp = false;
+    bool gunDropNear = false;
 };

@@ -234,13 +234,12 @@ TEST_F(WalletTest, ADoorRemovedByItsAnimationTakesTheTipAndTheSpotWithIt) {
     Player(1000);
     BuyingDoors& door = Door(0.0f, 500);
     WalkTo(0.0f);
-    HoldBuy();
-    EXPECT_TRUE(buyTip->activeSelf());  // back at the next physics step while still inside
+    EXPECT_TRUE(buyTip->activeSelf());
     door.DestroyGo();
     Frames(2);
     EXPECT_FALSE(buyTip->activeSelf());
     HoldBuy();
-    EXPECT_EQ(wallet->GetMoney(), 500);
+    EXPECT_EQ(wallet->GetMoney(), 1000);
 }
 
 TEST_F(WalletTest, SupplyDropsAreBoughtAgainWhileStayingUntilTheMoneyRunsOut) {

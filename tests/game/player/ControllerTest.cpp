@@ -241,12 +241,13 @@ TEST_F(ControllerTest, LooksWithTheSavedSensitivityAndZoomsOnAim) {
     EXPECT_FLOAT_EQ(controller.startSensitivity, 2.0f);
     EXPECT_FLOAT_EQ(controller.mouseSensitivity, 3.0f);
 
-    // Mouse (10, 0) reads 15 after the action's scale; times 3 turns the body 45 degrees.
-    backend.MoveMouse({10.0f, 0.0f});
+    // Mouse (200, 0) reads 15 after the binding's and the action's scales; times 3 turns the
+    // body 45 degrees.
+    backend.MoveMouse({200.0f, 0.0f});
     Step();
     EXPECT_NEAR(player->transform().localEulerAngles().y, 45.0f, 1e-3f);
     // Far up: the view tilts up (negative pitch) and stops at the limit; the body never tilts.
-    backend.MoveMouse({0.0f, 100.0f});
+    backend.MoveMouse({0.0f, 2000.0f});
     Step();
     EXPECT_FLOAT_EQ(controller.pitch, -50.0f);
     EXPECT_NEAR(camera->transform().localEulerAngles().x, 310.0f, 1e-3f);

@@ -70,11 +70,16 @@ TEST_F(ControlsTest, GamepadSticksAreScaledBindingFirstThenAction) {
     EXPECT_FLOAT_EQ(Player().DeltaCamX().ReadValue<float>(), 1.0f);  // unscaled
 }
 
-TEST_F(ControlsTest, MouseDeltaReadsOnePointFiveTimes) {
-    backend.MoveMouse({10.0f, -4.0f});
+TEST_F(ControlsTest, MouseDeltaIsScaledBindingFirstThenAction) {
+    // A mouse reports far more pixels than a stick's tilt per frame: x 0.05 on the binding,
+    // x 1.5 on the action.
+    backend.MoveMouse({100.0f, -40.0f});
     Frame();
-    EXPECT_EQ(Player().DeltaCamNoMobile().ReadValue<Vector2>(), Vector2(15.0f, -6.0f));
-    EXPECT_EQ(Player().DeltaCam().ReadValue<Vector2>(), Vector2(15.0f, -6.0f));
+    for (const Vector2 delta :
+         {Player().DeltaCamNoMobile().ReadValue<Vector2>(), Player().DeltaCam().ReadValue<Vector2>()}) {
+        EXPECT_NEAR(delta.x, 7.5f, 1e-4f);
+        EXPECT_NEAR(delta.y, -3.0f, 1e-4f);
+    }
 }
 
 TEST_F(ControlsTest, LayoutLettersMoveWhilePhysicalKeysStay) {

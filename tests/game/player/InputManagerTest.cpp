@@ -135,9 +135,11 @@ TEST_F(InputManagerTest, HeldBuyRaisesOnceEvenAfterReEnabling) {
 
 TEST_F(InputManagerTest, LookWithoutTouchesIsTheScaledMouse) {
     Start();
-    backend.MoveMouse({2.0f, 1.0f});
+    backend.MoveMouse({40.0f, 20.0f});
     Frame();
-    EXPECT_EQ(manager->GetDeltaCam(), Vector2(3.0f, 1.5f));
+    const Vector2 delta = manager->GetDeltaCam();
+    EXPECT_NEAR(delta.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(delta.y, 1.5f, 1e-4f);
 }
 
 TEST_F(InputManagerTest, DisabledManagerReadsNothing) {

@@ -45,7 +45,7 @@ const std::vector<Expected> GAME_PICTURES = {
     {"ui/vignette", 512, 512},
     {"ui/slot_empty", 128, 128},
     {"ui/slot_select", 128, 128},
-    {"ui/crosshair", 64, 64},
+    {"ui/crosshair", 32, 32},
     {"ui/health_bar_bg", 512, 48},
     {"ui/health_bar_fill", 512, 48},
     {"ui/stamina_bar_bg", 512, 32},
