@@ -20,6 +20,7 @@
 #include "game/weapons/BulletBehaviour.h"
 #include "game/weapons/ItemDropper.h"
 #include "game/weapons/PlayerInventory.h"
+#include "game/weapons/PoisonInitializer.h"
 #include "game/weapons/PoisonObject.h"
 
 namespace {
@@ -42,10 +43,11 @@ protected:
     }
 
     /// A shot of the shipped bullet `bullet` from `from` straight at `at`.
-    void Shoot(const std::string& bullet, Vector3 from, Vector3 at, float damage) {
+    engine::GameObject* Shoot(const std::string& bullet, Vector3 from, Vector3 at, float damage) {
         engine::GameObject* shot = Spawn("templates/weapons/bullets/" + bullet, from);
-        ASSERT_NE(shot, nullptr);
-        shot->GetComponent<BulletBehaviour>()->Initialize(from, at - from, damage);
+        EXPECT_NE(shot, nullptr);
+        if (shot) shot->GetComponent<BulletBehaviour>()->Initialize(from, at - from, damage);
+        return shot;
     }
     static std::vector<AmmoDrop*> Pickups() { return engine::FindObjectsOfType<AmmoDrop>(); }
 };
@@ -55,7 +57,8 @@ protected:
 class PoisonedEnemy : public ShippedEnemies, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PoisonedEnemy, APoisonShotKeepsHurtingItAndItsPoisonShowsUntilItWearsOff) {
-    const Vector3 feet(0.0f, 0.0f, -12.0f);
+    // Far from the player, so that it is still walking over when the poison has worn off.
+    const Vector3 feet(-17.0f, 0.0f, 17.0f);
     engine::GameObject* enemy = Spawn(std::string("templates/zombies/") + GetParam(), feet);
     ASSERT_NE(enemy, nullptr);
     auto* health = enemy->GetComponent<DestructableObject>();
@@ -67,7 +70,10 @@ TEST_P(PoisonedEnemy, APoisonShotKeepsHurtingItAndItsPoisonShowsUntilItWearsOff)
 
     constexpr float DAMAGE = 2.0f;
     const float start = health->hp;
-    Shoot("poison.json", feet + Vector3(-5.0f, 1.0f, 0.0f), feet + Vector3(0.0f, 1.0f, 0.0f), DAMAGE);
+    engine::GameObject* shot =
+        Shoot("poison.json", feet + Vector3(5.0f, 1.0f, 0.0f), feet + Vector3(0.0f, 1.0f, 0.0f), DAMAGE);
+    ASSERT_NE(shot, nullptr);
+    const float lifetime = shot->GetComponent<PoisonInitializer>()->poisonLifeTime;
     for (int i = 0; i < FPS && health->hp == start; ++i) runtime->Step();
     ASSERT_FLOAT_EQ(health->hp, start - DAMAGE) << "the shot did not land";
     EXPECT_TRUE(poison->initialized);
@@ -77,7 +83,7 @@ TEST_P(PoisonedEnemy, APoisonShotKeepsHurtingItAndItsPoisonShowsUntilItWearsOff)
     Seconds(1.5f);
     EXPECT_LE(health->hp, afterHit - 2.0f * DAMAGE) << "no damage over time";
 
-    Seconds(10.0f);  // far past any poison's lifetime
+    Seconds(lifetime);  // past the poison's lifetime
     EXPECT_FALSE(poison->initialized);
     EXPECT_FALSE(poison->renderer->IsEnabled());
     const float worn = health->hp;
