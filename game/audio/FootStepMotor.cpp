@@ -27,6 +27,9 @@ void FootStepMotor::ReplaceTimer(float seconds) {
 }
 
 void FootStepMotor::Update() {
+    // Stopped time never empties the countdown, so a full one would step in every frame of a
+    // pause or a defeat while a move key is held.
+    if (engine::Time::timeScale() == 0.0f) return;
     const bool running = IsRunning();
     if (running && stepTime == startStepTime) {
         stepTime *= 0.5f;

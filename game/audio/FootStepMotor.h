@@ -34,7 +34,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     /// Switches the step time between walking and running, holds the countdown full while
-    /// standing or in the air, steps when it is full, then ticks it by the frame time.
+    /// standing or in the air, steps when it is full, then ticks it by the frame time. Does
+    /// nothing while the time scale is 0.
     void Update() override;
 
     /// Subscribes Play to the end of the current countdown.

@@ -106,6 +106,8 @@ void BulletBehaviour::DestroyBullet() {
 
 void BulletBehaviour::OnTriggerEnter(engine::Collider& other) {
     // The player's body and the gun in its hands overlap the muzzle; only the casts may hit them.
+    // Trigger volumes (buy zones, pickups) are places, not surfaces: a shot flies through them.
+    if (other.isTrigger) return;
     const engine::GameObject& touched = other.gameObject();
     if (touched.CompareTag("Player") || touched.CompareTag("Gun")) return;
     if (fx) engine::Instantiate(fx, transform().position(), transform().rotation());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AudioScene.h"
+#include "engine/core/Time.h"
 #include "game/audio/FootStepMotor.h"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
         CreateManagerWithLongClips();
         Make(0.5f);
     }
+    ~FootSteps() override { engine::Time::SetTimeScale(1.0f); }
 
     /// A fresh motor walking in steps of `stepTime`, configured before it wakes.
     void Make(float stepTime) {
@@ -106,6 +108,19 @@ TEST_F(FootSteps, InTheAirStepsStopAndLandingStepsAtOnce) {
     legs->grounded = true;
     Frames(1, 0.125f);
     EXPECT_EQ(stepFrames, (std::vector<int>{1, 9}));
+}
+
+TEST_F(FootSteps, NoStepsWhileTimeStandsStillAndOneAtOnceWhenItMovesAgain) {
+    Frames(2, 0.125f);  // standing: the countdown is full
+    engine::Time::SetTimeScale(0.0f);
+    legs->walking = true;  // a move key held in the pause
+    Frames(4, 0.125f);
+    legs->running = true;
+    Frames(4, 0.125f);
+    EXPECT_TRUE(stepFrames.empty());
+    engine::Time::SetTimeScale(1.0f);
+    Frames(1, 0.125f);
+    EXPECT_EQ(stepFrames, std::vector<int>{11});
 }
 
 TEST_F(FootSteps, StepsAreTheNumberedSoundsOnTheConfiguredSource) {

@@ -139,14 +139,17 @@ TEST_F(BulletFlight, SpentBulletStopsHittingInLaterStepsOfTheSameFrame) {
 struct TriggerCase {
     std::string tag;
     bool stops;
+    /// The thing is itself a trigger volume (a buy zone, a pickup) rather than a solid.
+    bool volume = false;
 };
 
 class BulletTrigger : public BulletFlight, public ::testing::WithParamInterface<TriggerCase> {};
 
-TEST_P(BulletTrigger, OnlyUntaggedVolumesStopTheBulletAndNeverDamage) {
+TEST_P(BulletTrigger, OnlyUntaggedSolidsStopTheBulletAndNeverDamage) {
     // On the ignore-ray-cast layer the casts cannot see it; only the trigger path can.
     auto& thing =
         Target("Thing", Vector3(0, 0, 4), 100.0f, engine::Physics::IGNORE_RAYCAST_LAYER, GetParam().tag);
+    thing.gameObject().GetComponent<engine::BoxCollider>()->isTrigger = GetParam().volume;
     Bullet(true).Initialize(Vector3(0.0f), Vector3(0, 0, 1), 10.0f);
     Steps(6);
     EXPECT_EQ(Count("Bullet"), GetParam().stops ? 0 : 1);
@@ -157,7 +160,8 @@ TEST_P(BulletTrigger, OnlyUntaggedVolumesStopTheBulletAndNeverDamage) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BulletTrigger,
                          ::testing::Values(TriggerCase{"Gun", false}, TriggerCase{"Player", false},
-                                           TriggerCase{"Untagged", true}));
+                                           TriggerCase{"Untagged", true},
+                                           TriggerCase{"Untagged", false, true}));
 
 TEST_F(BulletFlight, CastsHaveNoTagFilterAndHitThePlayer) {
     auto& player = Target("Player", Vector3(0, 0, 1), 100.0f, 0, "Player", 0.5f);
