@@ -175,6 +175,8 @@ protected:
             m.shootBt_Tap = shootButton->GetComponent<UITapChecker>();
         });
     }
+    // The screen size is shared by every canvas in the process: later tests expect the default.
+    ~TouchLook() override { engine::Canvas::SetScreenSize(1920, 1080); }
     engine::GameObject& Button(const std::string& name, Vector2 centre) {
         engine::GameObject& go = runtime.CreateGameObject(name);
         go.transform().SetParent(&canvasObject->transform(), false);
