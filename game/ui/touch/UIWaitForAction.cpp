@@ -47,6 +47,15 @@ void UIWaitForAction::OnDisable() {
     onPointerDown.Remove(this, &UIWaitForAction::DoOnPointerDown);
 }
 
+void UIWaitForAction::OnPointerUp(const engine::PointerEventData* eventData) {
+    const Vorlan::Timer::Timer* timer = holdTimer();
+    const bool holdEnded = timer && timer->tempoRestante == 0.0f;
+    if (tapped() && !holdEnded && eventData && bt &&
+        glm::distance(eventData->position, eventData->pressPosition) < maxDistance)
+        bt->Tap();
+    UIHoldChecker::OnPointerUp(eventData);
+}
+
 void UIWaitForAction::DoOnPointerDown() {
     deltaOnPointerDown = NearestTouchPosition(engine::Vector2(transform().position()));
 }
