@@ -20,6 +20,11 @@ void OnScreenNoDragButton::Tap() {
     tapFrames = 2;
 }
 
+void OnScreenNoDragButton::OnDisable() {
+    tapFrames = 0;
+    engine::OnScreenControl::OnDisable();
+}
+
 void OnScreenNoDragButton::Update() {
     if (tapFrames > 0 && --tapFrames == 0) SendValueToControl(0.0f);
 }

@@ -29,6 +29,8 @@ public:
     void Tap();
 
     void Update() override;
+    /// Drops a tap's pending release with the control.
+    void OnDisable() override;
 
     const std::string& controlPathInternal() const { return m_ControlPath; }
     /// Re-registers the virtual control when the button is live.

@@ -42,6 +42,7 @@ void UIWaitForAction::OnEnable() {
 }
 
 void UIWaitForAction::OnDisable() {
+    UIHoldChecker::OnDisable();
     if (Vorlan::Timer::Timer* timer = holdTimer())
         timer->OnTimerEnd.Remove(this, &UIWaitForAction::DoOnTimerEnd);
     onPointerDown.Remove(this, &UIWaitForAction::DoOnPointerDown);

@@ -92,6 +92,24 @@ TEST_P(Tap, ATapShorterThanTheHoldPressesForOneFrame) {
     EXPECT_EQ(TouchScene::Control(PATH).x, 0.0f);
 }
 
+// The pause button hides the touch buttons while its finger is still down, so that finger
+// lifts unseen; once they show again the button presses as before.
+TEST(UIWaitForAction, AButtonHiddenUnderItsFingerPressesAgainOnceShown) {
+    WaitButton scene;
+    const Vector2 landing(610, 190);
+    scene.Finger(0, landing, true);
+    scene.Hold(9);
+    ASSERT_EQ(TouchScene::Control(PATH).x, 1.0f);
+    scene.go->SetActive(false);
+    scene.Finger(0, landing, false);
+    scene.Hold(2);
+    scene.go->SetActive(true);
+    scene.Hold(2);
+    scene.Finger(0, landing, true);
+    scene.Hold(9);
+    EXPECT_EQ(TouchScene::Control(PATH).x, 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Tap,
                          ::testing::Values(TapCase{"still", {0, 0}, 1.0f},
                                            TapCase{"slidOff40px", {40, 0}, 0.0f}),
