@@ -240,13 +240,15 @@ void InputSystem::OnInput() {
 }
 
 void InputSystem::ApplyCursor() {
-    const CursorLockMode lock = Cursor::lockState();
-    const bool visible = Cursor::visible();
-    if (cursorApplied && lock == appliedLock && visible == appliedVisible) return;
+    // In phone mode the mouse is a finger: locked, every tap would land at the window's
+    // centre, and hidden, the player could not see where the finger is.
+    const bool locked = Cursor::lockState() == CursorLockMode::LOCKED && !mouseTouch;
+    const bool visible = Cursor::visible() || mouseTouch;
+    if (cursorApplied && locked == appliedLocked && visible == appliedVisible) return;
     if (!source) return;
-    source->ApplyCursor(lock == CursorLockMode::LOCKED, visible);
+    source->ApplyCursor(locked, visible);
     cursorApplied = true;
-    appliedLock = lock;
+    appliedLocked = locked;
     appliedVisible = visible;
 }
 

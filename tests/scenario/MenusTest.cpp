@@ -10,16 +10,19 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GPGSManager.h"
 #include "game/core/SaveStatsRecord.h"
+#include "game/ui/hud/GameUIManager.h"
 #include "game/ui/menus/Menu.h"
 
 namespace {
@@ -176,5 +179,54 @@ TEST_F(Menus, TheMainMenuButtonsCloseUpAroundAHiddenOne) {
                 << "a hole above button " << i;
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct TapStyle {
+    const char* name;
+    int heldFrames;  // 0: down and up within one frame
+};
+
+// Phone mode on a desktop: the mouse is the finger, through the input layer as in the game.
+class PhoneMenus : public Menus, public ::testing::WithParamInterface<TapStyle> {
+protected:
+    void SetUp() override {
+        Menus::SetUp();
+        engine::InputSystem& input = runtime->GetOrAddSubsystem<engine::InputSystem>();
+        input.SetMouseAsTouch(true);
+        engine::EventSystem::Instance()->SetPointerSource(&input.pointerSource());
+    }
+    /// A tap on the shown element named `name`, then a few frames to react.
+    void Tap(const std::string& name) {
+        engine::GameObject* target = nullptr;
+        for (engine::RectTransform* r : engine::FindObjectsOfType<engine::RectTransform>())
+            if (r->gameObject().activeInHierarchy() && r->gameObject().GetName() == name)
+                target = &r->gameObject();
+        ASSERT_NE(target, nullptr) << name;
+        backend->SetMousePosition(Vector2(target->transform().position()));
+        backend->PressMouseButton(engine::MouseButton::LEFT);
+        runtime->Run(GetParam().heldFrames);
+        backend->ReleaseMouseButton(engine::MouseButton::LEFT);
+        runtime->Run(5);
+    }
+};
+
+TEST_P(PhoneMenus, ThePauseButtonPausesAgainAfterResuming) {
+    Load("scenes/level1.json");
+    GameUIManager* hud = GameUIManager::Singleton();
+    ASSERT_NE(hud, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Tap("PauseButton");
+        EXPECT_TRUE(hud->IsPaused());
+        Tap("ResumeButton");
+        EXPECT_FALSE(hud->IsPaused());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, PhoneMenus, ::testing::Values(TapStyle{"instant", 0}, TapStyle{"short", 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
