@@ -240,13 +240,15 @@ void InputSystem::OnInput() {
 }
 
 void InputSystem::ApplyCursor() {
-    const CursorLockMode lock = Cursor::lockState();
-    const bool visible = Cursor::visible();
-    if (cursorApplied && lock == appliedLock && visible == appliedVisible) return;
+    // In phone mode the mouse is a finger: locked, every tap would land at the window's
+    // centre, and hidden, the player could not see where the finger is.
+    const bool locked = Cursor::lockState() == CursorLockMode::LOCKED && !mouseTouch;
+    const bool visible = Cursor::visible() || mouseTouch;
+    if (cursorApplied && locked == appliedLocked && visible == appliedVisible) return;
     if (!source) return;
-    source->ApplyCursor(lock == CursorLockMode::LOCKED, visible);
+    source->ApplyCursor(locked, visible);
     cursorApplied = true;
-    appliedLock = lock;
+    appliedLocked = locked;
     appliedVisible = visible;
 }
 
@@ -266,6 +268,7 @@ void InputSystem::BeginFrame() {
                     touchList.end());
     for (Touch& t : touchList) {
         t.phase = TouchPhase::STATIONARY;
+        t.beganThisFrame = false;
         t.deltaPosition = {0.0f, 0.0f};
     }
 }
@@ -333,6 +336,10 @@ void InputSystem::Apply(const InputEvent& event) {
                     return;
                 }
                 if (e.button >= MouseButton::COUNT) return;
+                // The press happened where the event says, even if no motion came before it.
+                static const int position = ControlLayout::For(DeviceKind::MOUSE).SlotOf("position");
+                mouseDevice->SetSlot(position, e.position.x);
+                mouseDevice->SetSlot(position + 1, e.position.y);
                 const auto i = static_cast<std::size_t>(e.button);
                 const bool was = GetMouseButton(e.button);
                 mouseDevice->SetSlot(MouseButtonSlot(e.button), e.down ? 1.0f : 0.0f);
@@ -371,7 +378,7 @@ void InputSystem::ApplyTouch(const TouchEvent& e) {
         return t.fingerId == e.fingerId && t.phase != TouchPhase::ENDED && t.phase != TouchPhase::CANCELED;
     });
     if (e.phase == TouchPhase::BEGAN && active == touchList.end()) {
-        touchList.push_back(Touch{e.fingerId, e.position, {0.0f, 0.0f}, TouchPhase::BEGAN});
+        touchList.push_back(Touch{e.fingerId, e.position, {0.0f, 0.0f}, TouchPhase::BEGAN, true});
     } else if (active != touchList.end()) {
         active->deltaPosition += e.position - active->position;
         active->position = e.position;

@@ -163,7 +163,7 @@ private:
     double now = 0.0;
 
     bool cursorApplied = false;
-    CursorLockMode appliedLock = CursorLockMode::NONE;
+    bool appliedLocked = false;
     bool appliedVisible = true;
 };
 

@@ -21,6 +21,8 @@ struct Touch {
     /// Movement during this frame, in pixels.
     Vector2 deltaPosition{0.0f, 0.0f};
     TouchPhase phase = TouchPhase::BEGAN;
+    /// Went down during this frame, also when it lifted again before the frame ended (phase ENDED).
+    bool beganThisFrame = false;
 };
 
 }  // namespace engine

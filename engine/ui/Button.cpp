@@ -14,10 +14,10 @@ bool Button::IsInteractable() const {
 
 Vector4 Button::tint() const {
     if (!IsEnabled()) return Vector4(1.0f);
-    if (!IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (!IsInteractable()) return disabledColor;
     Runtime* runtime = Runtime::Find();
     const EventSystem* events = runtime ? runtime->GetSubsystem<EventSystem>() : nullptr;
-    if (!events) return Vector4(1.0f);
+    if (!events) return normalColor;
     bool hovered = false, pressed = false;
     const GameObject& object = gameObject();
     const Transform& tf = object.transform();
@@ -31,9 +31,9 @@ Vector4 Button::tint() const {
         if (isOver) hovered = true;
         if (sample.pressed && isOver && over(data->pointerPress)) pressed = true;
     }
-    if (pressed) return {0.78f, 0.78f, 0.78f, 1.0f};
-    if (hovered) return {0.96f, 0.96f, 0.96f, 1.0f};
-    return Vector4(1.0f);
+    if (pressed) return pressedColor;
+    if (hovered) return highlightedColor;
+    return normalColor;
 }
 
 void Button::OnPointerClick(const PointerEventData* eventData) {
@@ -47,4 +47,8 @@ void Button::OnPointerClick(const PointerEventData* eventData) {
 HORDA_REFLECT_COMPONENT(engine::Button, "Button", engine::Component) {
     type.Field("onClick", &engine::Button::onClick);
     type.Field("interactable", &engine::Button::interactable);
+    type.Field("normalColor", &engine::Button::normalColor);
+    type.Field("highlightedColor", &engine::Button::highlightedColor);
+    type.Field("pressedColor", &engine::Button::pressedColor);
+    type.Field("disabledColor", &engine::Button::disabledColor);
 }

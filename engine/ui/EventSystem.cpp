@@ -220,12 +220,19 @@ void EventSystem::ProcessPointer(const PointerSample& sample, PointerState& stat
     GameObject* over = frameHits.empty() ? nullptr : frameHits.back();
     d.pointerCurrentRaycast = over;
 
+    // Several transitions may fall in one frame (an instant click); each is delivered in order.
+    const bool liftedAndPressedAgain = state.down && sample.pressed && sample.wentUp && sample.wentDown;
+    if (state.down && (!sample.pressed || liftedAndPressedAgain)) {
+        state.down = false;
+        Release(state, over);
+    }
+    if (!state.down && (sample.pressed || sample.wentDown)) {
+        UpdateHover(state, over);
+        state.down = true;
+        Press(state, over);
+    }
     if (sample.pressed) {
         UpdateHover(state, over);
-        if (!state.down) {
-            state.down = true;
-            Press(state, over);
-        }
         Drag(state);
     } else {
         if (state.down) {

@@ -13,10 +13,15 @@ struct PointerSample {
     int id = 0;
     /// Screen position in pixels from the lower-left corner.
     Vector2 position{0.0f};
-    /// True while the button or finger is down.
+    /// True while the button or finger is down (at the end of the frame).
     bool pressed = false;
     /// The mouse button that presses; LEFT for fingers.
     PointerEventData::InputButton button = PointerEventData::InputButton::LEFT;
+    /// Went down during this frame. With `pressed` false it went down and up again within the
+    /// frame: an instant click, which still presses and releases.
+    bool wentDown = false;
+    /// Went up during this frame. With `pressed` true it lifted and pressed again.
+    bool wentUp = false;
 };
 
 }  // namespace engine

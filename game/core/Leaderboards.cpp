@@ -10,6 +10,11 @@ void Leaderboards::Start() {
 }
 
 void Leaderboards::PostLeaderboard(int _score) {
+    // Round 0 is no game played (a first launch): listing it would show a record nobody made.
+    if (_score <= 0) {
+        DoOnPostLeaderBoard(false);
+        return;
+    }
     engine::GamesService* social = engine::GamesService::Active();
     const engine::AssetRef<GamesConfig> config = GamesConfig::Load();
     if (!social || !config || config->bestRoundLeaderboard.empty()) {

@@ -10,7 +10,8 @@ public:
     void Start() override;
 
     /// Reports `_score` through the active social platform to the configured best-round
-    /// leaderboard. Not signed in, not configured or failed: nothing changes, and there is no retry.
+    /// leaderboard. Round 0 or less (no game played) is not posted. Not signed in, not configured
+    /// or failed: nothing changes, and there is no retry.
     void PostLeaderboard(int _score);
     /// Opens the active platform's screen for the best-round leaderboard.
     void ShowLeaderboardUI();

@@ -4,7 +4,7 @@
 #include "game/core/SaveStatsRecord.h"
 #include "game/player/FirstPersonController.h"
 
-void MouseSenseSaver::Awake() {
+void MouseSenseSaver::OnEnable() {
     // Without notifying: opening the screen must not write the setting back.
     if (engine::Slider* s = slider.Get()) s->SetValueWithoutNotify(SaveStatsRecord::GetMouseSense());
 }

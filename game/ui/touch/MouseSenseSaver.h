@@ -11,7 +11,8 @@ public:
     /// The sensitivity slider; its range is scene data.
     engine::Ref<engine::Slider> slider;
 
-    void Awake() override;
+    /// Shows the saved factor each time the screen opens, without notifying.
+    void OnEnable() override;
 
     /// Saves the slider's value as the sensitivity factor and applies it to the controller,
     /// if there is one. Wired to the slider's value-changed notification.

@@ -10,7 +10,23 @@ void OnScreenNoDragButton::OnEnable() {
 void OnScreenNoDragButton::OnPointerDown(const engine::PointerEventData* /*eventData*/) {}
 
 void OnScreenNoDragButton::OnPointerUp(const engine::PointerEventData* /*eventData*/) {
-    SendValueToControl(0.0f);
+    if (tapFrames == 0) SendValueToControl(0.0f);  // a tap's press lasts its frame
+}
+
+void OnScreenNoDragButton::Tap() {
+    SendValueToControl(1.0f);
+    // Values reach the bindings at the next frame's input step: this frame's Update and the
+    // next one pass before the release is sent, so the press is read through one frame.
+    tapFrames = 2;
+}
+
+void OnScreenNoDragButton::OnDisable() {
+    tapFrames = 0;
+    engine::OnScreenControl::OnDisable();
+}
+
+void OnScreenNoDragButton::Update() {
+    if (tapFrames > 0 && --tapFrames == 0) SendValueToControl(0.0f);
 }
 
 void OnScreenNoDragButton::SendValue(float /*value*/) {

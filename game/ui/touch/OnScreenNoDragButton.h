@@ -24,8 +24,18 @@ public:
 
     /// Presses the button (sends 1).
     void SendValue(float value);
+    /// Presses the button for one whole frame and then releases it, for a tap that lifted
+    /// before anything else could press it.
+    void Tap();
+
+    void Update() override;
+    /// Drops a tap's pending release with the control.
+    void OnDisable() override;
 
     const std::string& controlPathInternal() const { return m_ControlPath; }
     /// Re-registers the virtual control when the button is live.
     void SetControlPathInternal(const std::string& value);
+
+private:
+    int tapFrames = 0;  // Updates left until a tap's press is released; 0 when no tap is held
 };

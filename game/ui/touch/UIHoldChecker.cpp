@@ -15,6 +15,11 @@ void UIHoldChecker::Update() {
     if (isTapped && timer) timer->Tick(engine::Time::deltaTime());
 }
 
+void UIHoldChecker::OnDisable() {
+    isTapped = false;
+    if (timer) timer->Reset();
+}
+
 void UIHoldChecker::OnPointerDown(const engine::PointerEventData* /*eventData*/) {
     onPointerDown.Invoke();
     isTapped = true;

@@ -28,6 +28,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Forgets the finger: hidden, the control never hears it lift. Overrides call the base.
+    void OnDisable() override;
     void OnPointerDown(const engine::PointerEventData* eventData) override;
     void OnPointerUp(const engine::PointerEventData* eventData) override;
 

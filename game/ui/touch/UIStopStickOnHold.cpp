@@ -18,6 +18,7 @@ void UIStopStickOnHold::OnEnable() {
 }
 
 void UIStopStickOnHold::OnDisable() {
+    UIHoldChecker::OnDisable();
     if (Vorlan::Timer::Timer* timer = holdTimer())
         timer->OnTimerEnd.Remove(this, &UIStopStickOnHold::StartStick);
     onPointerUp.Remove(this, &UIStopStickOnHold::DoOnPointerUp);

@@ -42,9 +42,19 @@ void UIWaitForAction::OnEnable() {
 }
 
 void UIWaitForAction::OnDisable() {
+    UIHoldChecker::OnDisable();
     if (Vorlan::Timer::Timer* timer = holdTimer())
         timer->OnTimerEnd.Remove(this, &UIWaitForAction::DoOnTimerEnd);
     onPointerDown.Remove(this, &UIWaitForAction::DoOnPointerDown);
+}
+
+void UIWaitForAction::OnPointerUp(const engine::PointerEventData* eventData) {
+    const Vorlan::Timer::Timer* timer = holdTimer();
+    const bool holdEnded = timer && timer->tempoRestante == 0.0f;
+    if (tapped() && !holdEnded && eventData && bt &&
+        glm::distance(eventData->position, eventData->pressPosition) < maxDistance)
+        bt->Tap();
+    UIHoldChecker::OnPointerUp(eventData);
 }
 
 void UIWaitForAction::DoOnPointerDown() {

@@ -19,6 +19,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// A finger that lifts before the hold ended, still where it landed, taps the button.
+    void OnPointerUp(const engine::PointerEventData* eventData) override;
 
     /// Records where the finger nearest to this control is.
     void DoOnPointerDown();

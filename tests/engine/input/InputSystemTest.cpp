@@ -174,6 +174,21 @@ TEST_F(InputSystemTest, CursorChangesReachTheBackendOnce) {
     EXPECT_EQ(cursor.applied, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
 }
 
+TEST_F(InputSystemTest, InPhoneModeTheCursorIsNeverLockedNorHidden) {
+    auto made = std::make_unique<RecordingBackend>();
+    RecordingBackend& cursor = *made;
+    input.SetBackend(std::move(made));
+    input.SetMouseAsTouch(true);
+    engine::Cursor::SetLockState(engine::CursorLockMode::LOCKED);
+    engine::Cursor::SetVisible(false);
+    runtime.Run(2);
+    input.SetMouseAsTouch(false);
+    runtime.Run(2);
+    EXPECT_EQ(cursor.applied, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
+    engine::Cursor::SetLockState(engine::CursorLockMode::NONE);
+    engine::Cursor::SetVisible(true);
+}
+
 TEST_F(InputSystemTest, ClosingTheWindowAsksTheRuntimeToQuit) {
     backend.RequestQuit();
     EXPECT_FALSE(runtime.QuitRequested());

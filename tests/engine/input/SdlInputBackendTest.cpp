@@ -5,7 +5,12 @@
 
 #include <cstdlib>
 
+#include "../ui/UiTestScene.h"
 #include "InputFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -152,5 +157,60 @@ TEST_F(SdlInputBackendTest, GameControllersArePluggedReadAndUnplugged) {
     for (const auto& d : input->devices()) pads += d->kind() == engine::DeviceKind::GAMEPAD ? 1 : 0;
     EXPECT_EQ(pads, 0);
 }
+
+struct SameFrameCase {
+    const char* name;
+    Uint32 down, up;
+    const char* pointer;  // the pointer id the events carry
+};
+
+class SameFrameClick : public SdlInputBackendTest, public ::testing::WithParamInterface<SameFrameCase> {};
+
+// An instant click (or tap) lands both its press and its release in one frame's events.
+TEST_P(SameFrameClick, PressAndReleaseInOneFrameStillDownUpAndClick) {
+    const SameFrameCase& c = GetParam();
+    engine::Canvas::SetScreenSize(800, 600);
+    engine::GameObject& canvas = runtime->CreateGameObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& button = runtime->CreateGameObject("Jogar");
+    button.transform().SetParent(&canvas.transform(), false);
+    button.AddComponent<engine::RectTransform>().sizeDelta = {200, 80};  // centred on (400, 300)
+    button.AddComponent<engine::Image>();
+    std::vector<std::string> log;
+    button.AddComponent<uitest::PointerProbe>(log);
+    engine::EventSystem::Instance()->SetPointerSource(&input->pointerSource());
+    runtime->Step();
+
+    SDL_Event e{};
+    e.type = c.down;
+    if (c.down == SDL_MOUSEBUTTONDOWN) {
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 410;
+        e.button.y = 290;
+    } else {
+        e.tfinger.windowID = SDL_GetWindowID(window);
+        e.tfinger.touchId = 3;
+        e.tfinger.fingerId = 99;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.5f;
+    }
+    Push(e);
+    e.type = c.up;
+    Push(e);
+    runtime->Step();
+    const std::string p = c.pointer;
+    EXPECT_EQ(log, (std::vector<std::string>{"Jogar:down:" + p, "Jogar:up:" + p, "Jogar:click:" + p}));
+
+    log.clear();
+    runtime->Step();
+    EXPECT_TRUE(log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameFrameClick,
+                         ::testing::Values(SameFrameCase{"mouse", SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
+                                                         "-1"},
+                                           SameFrameCase{"finger", SDL_FINGERDOWN, SDL_FINGERUP, "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -376,7 +376,8 @@ TEST_F(RenderTest, ButtonsLightUnderThePointerAndDarkenWhilePressed) {
     GameObject& object = runtime.CreateGameObject("Button");
     object.transform().SetParent(&root.transform(), false);
     RectTransform::Of(object).SetSizeDelta({100, 50});
-    object.AddComponent<engine::Image>().color = {1, 1, 1, 1};
+    // Mid grey, so lighting up shows as well as darkening.
+    object.AddComponent<engine::Image>().color = {0.5f, 0.5f, 0.5f, 1};
     Button& button = object.AddComponent<Button>();
     auto level = [&] { return static_cast<int>(renderer->CaptureFrame().At(W / 2, H / 2)[0]); };
 
@@ -395,11 +396,9 @@ TEST_F(RenderTest, ButtonsLightUnderThePointerAndDarkenWhilePressed) {
     runtime.Step();
     const int disabled = level();
 
-    EXPECT_GT(normal, 250);
-    EXPECT_LT(hovered, normal);
-    EXPECT_GT(hovered, 235);
-    EXPECT_LT(pressed, hovered - 20);
-    EXPECT_LT(disabled, normal - 60);  // faded toward the clear colour behind
+    EXPECT_GT(hovered, normal + 40);
+    EXPECT_LT(pressed, normal - 25);
+    EXPECT_LT(disabled, normal - 30);  // faded toward the clear colour behind
 }
 
 }  // namespace

@@ -224,6 +224,18 @@ TEST_F(DefeatTest, APostWithoutSignInChangesNothing) {
     EXPECT_TRUE(games->LoadScores(Board()).empty());
 }
 
+TEST_F(DefeatTest, BeforeAnyGameTheMenuPostsNoRoundZero) {
+    MenuScene();
+    runtime->Step();
+    EXPECT_TRUE(games->LoadScores(Board()).empty());
+    store->DeleteKey("roundRecord");
+    SaveStatsRecord::SaveRoundRecord(0);
+    NewScene();
+    MenuScene();
+    runtime->Step();
+    EXPECT_TRUE(games->LoadScores(Board()).empty());
+}
+
 TEST_F(DefeatTest, LeaderboardListFillsItsLabelsBestFirstAndOpensOnRequest) {
     engine::GameObject& panel = runtime->CreateGameObject("LeaderboardPanel");
     std::vector<engine::Text*> labels;
@@ -239,14 +251,15 @@ TEST_F(DefeatTest, LeaderboardListFillsItsLabelsBestFirstAndOpensOnRequest) {
     EXPECT_EQ(labels[0]->text, "Nenhum recorde ainda");
     EXPECT_EQ(labels[2]->text, "");
 
+    SaveStatsRecord::SaveRoundRecord(4);
     Menu menu = MenuScene();
-    runtime->Step();  // posts the stored record, 0
+    runtime->Step();  // posts the stored record
     store->SetString(engine::LocalGamesService::PLAYER_NAME_KEY, "Bruno");
     games->SignOut();
     menu.manager->SignIn();
     games->ReportScore(9, Board(), {});  // the list follows new scores by itself
     EXPECT_EQ(labels[0]->text, "1º Bruno — Rodada 9 — 10/03/2024");
-    EXPECT_EQ(labels[1]->text, "2º Ana — Rodada 0 — 10/03/2024");
+    EXPECT_EQ(labels[1]->text, "2º Ana — Rodada 4 — 10/03/2024");
     EXPECT_EQ(labels[2]->text, "");
 
     menu.manager->gameObject().GetComponent<Leaderboards>()->ShowLeaderboardUI();

@@ -71,6 +71,50 @@ TEST(UIWaitForAction, TouchingAloneDoesNotPress) {
     EXPECT_EQ(TouchScene::Control(PATH).x, 0.0f);
 }
 
+struct TapCase {
+    const char* name;
+    Vector2 slide;  // where the finger lifts, from where it landed
+    float pressed;  // the button the frame after the lift
+};
+
+class Tap : public ::testing::TestWithParam<TapCase> {};
+
+// A tap far shorter than the hold still presses the button, for one whole frame.
+TEST_P(Tap, ATapShorterThanTheHoldPressesForOneFrame) {
+    const TapCase& c = GetParam();
+    WaitButton scene;
+    const Vector2 landing(610, 190);
+    scene.Finger(0, landing, true);
+    scene.Finger(0, landing + c.slide, false);
+    scene.Hold(1);
+    EXPECT_EQ(TouchScene::Control(PATH).x, c.pressed);
+    scene.Hold(1);
+    EXPECT_EQ(TouchScene::Control(PATH).x, 0.0f);
+}
+
+// The pause button hides the touch buttons while its finger is still down, so that finger
+// lifts unseen; once they show again the button presses as before.
+TEST(UIWaitForAction, AButtonHiddenUnderItsFingerPressesAgainOnceShown) {
+    WaitButton scene;
+    const Vector2 landing(610, 190);
+    scene.Finger(0, landing, true);
+    scene.Hold(9);
+    ASSERT_EQ(TouchScene::Control(PATH).x, 1.0f);
+    scene.go->SetActive(false);
+    scene.Finger(0, landing, false);
+    scene.Hold(2);
+    scene.go->SetActive(true);
+    scene.Hold(2);
+    scene.Finger(0, landing, true);
+    scene.Hold(9);
+    EXPECT_EQ(TouchScene::Control(PATH).x, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Tap,
+                         ::testing::Values(TapCase{"still", {0, 0}, 1.0f},
+                                           TapCase{"slidOff40px", {40, 0}, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NearestCase {
     const char* name;
     std::vector<engine::PointerSample> pointers;
