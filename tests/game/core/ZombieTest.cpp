@@ -261,6 +261,28 @@ TEST_F(Melee, OneDamagingHitPerCooldownOnTheMaskedLayersOnly) {
     EXPECT_EQ(player.GetHp(), 80);
 }
 
+TEST_F(Melee, TheCooldownBetweenHitsIsReadFromTheTemplate) {
+    DestructableObject& player = MakeTarget("player", Vector3(0, 0, 0.8f), PLAYER_LAYER);
+    auto& go = runtime.CreateGameObject("zombie");
+    go.SetActive(false);
+    auto& attack = go.AddComponent<AnimationAttack>();
+    attack.damages = {10};
+    attack.radiuses = {1.0f};
+    attack.attackMask = PLAYER_MASK;
+    attack.coolDown = 1.5f;
+    go.SetActive(true);
+    runtime.Step();
+
+    attack.Attack(0);
+    EXPECT_EQ(player.GetHp(), 90);
+    Seconds(1.2f);
+    attack.Attack(0);
+    EXPECT_EQ(player.GetHp(), 90) << "still cooling down";
+    Seconds(0.4f);
+    attack.Attack(0);
+    EXPECT_EQ(player.GetHp(), 80);
+}
+
 TEST_F(Melee, AStrikeWhoseFirstColliderHasNoHealthStillSpendsTheCooldown) {
     auto& post = runtime.CreateGameObject("post");
     post.SetLayer(PLAYER_LAYER);
