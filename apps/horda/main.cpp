@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +57,7 @@ struct Options {
     int untilRound = 0;
     std::optional<int> seed;
     int botTrace = 0;
-    BotSkill botSkill = BotSkill::normal;
+    std::string botSkill = "normal";
     bool sceneGiven = false;
 };
 
@@ -218,7 +217,7 @@ int RunGame(const Options& options) {
             bot.seed = options.seed;
             bot.frames = options.frames;
             bot.traceEvery = options.botTrace;
-            bot.skill = options.botSkill;
+            bot.skill = options.botSkill == "novato" ? BotSkill::novato : BotSkill::normal;
             const BotResult result = PlayBot(runtime, bot);
             if (!result.error.empty()) {
                 std::cerr << "horda: " << result.error << "\n";
@@ -290,11 +289,10 @@ int main(int argc, char** argv) {
                    "With --bot: print the player's state on standard error every N frames")
         ->check(CLI::NonNegativeNumber)
         ->needs(bot);
-    const std::map<std::string, BotSkill> skills{{"novato", BotSkill::novato}, {"normal", BotSkill::normal}};
     app.add_option("--bot-skill", options.botSkill,
                    "With --bot: normal (default) reacts at once and aims true; novato reacts 0.3 s late, "
                    "misses by a few degrees and turns at a person's speed")
-        ->transform(CLI::CheckedTransformer(skills))
+        ->check(CLI::IsMember({"novato", "normal"}))
         ->needs(bot);
     bot->needs(app.get_option("--headless"));
     until->needs(bot);
