@@ -70,12 +70,15 @@ TEST_P(ScenePlay, LoadsByIndexAndPlaysWithoutErrors) {
         EXPECT_EQ(GameUIManager::Singleton(), nullptr) << "the main menu has no HUD";
         return;
     }
-    // The playable scenes: a nav mesh, and zombies spawned on it and chasing.
+    // The playable scenes: a nav mesh, and zombies spawned on it and chasing, 6.5 s in. The
+    // first level's round 1 spawns every 3 s, the arena's every 1.2 s.
     auto* surface = engine::FindObjectOfType<engine::NavMeshSurface>();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->HasNavMesh());
+    runtime->Run(FPS * 7 / 2);
+    const std::size_t spawned[] = {0, 2, 5};
     auto zombies = engine::FindObjectsOfType<ZombieBehaviour>();
-    EXPECT_EQ(zombies.size(), 2u);
+    EXPECT_EQ(zombies.size(), spawned[index]);
     for (ZombieBehaviour* z : zombies) EXPECT_TRUE(z->GetComponent<engine::NavMeshAgent>()->isOnNavMesh());
 }
 
