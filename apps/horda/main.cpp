@@ -59,6 +59,7 @@ struct Options {
     int untilRound = 0;
     std::optional<int> seed;
     int botTrace = 0;
+    std::string botSkill = "normal";
     bool sceneGiven = false;
 };
 
@@ -282,6 +283,7 @@ int RunGame(const Options& options) {
             bot.seed = options.seed;
             bot.frames = options.frames;
             bot.traceEvery = options.botTrace;
+            bot.skill = options.botSkill == "novato" ? BotSkill::novato : BotSkill::normal;
             const BotResult result = PlayBot(runtime, bot);
             if (!result.error.empty()) {
                 std::cerr << "horda: " << result.error << "\n";
@@ -355,6 +357,11 @@ int main(int argc, char** argv) {
     app.add_option("--bot-trace", options.botTrace,
                    "With --bot: print the player's state on standard error every N frames")
         ->check(WholeNumber(frameRange))
+        ->needs(bot);
+    app.add_option("--bot-skill", options.botSkill,
+                   "With --bot: normal (default) reacts at once and aims true; novato reacts 0.3 s late, "
+                   "misses by a few degrees and turns at a person's speed")
+        ->check(CLI::IsMember({"novato", "normal"}))
         ->needs(bot);
     bot->needs(app.get_option("--headless"));
     until->needs(bot);

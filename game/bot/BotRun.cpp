@@ -78,7 +78,7 @@ BotResult PlayBot(engine::Runtime& runtime, const BotOptions& options) {
     engine::GameObject& body = inventory->gameObject();
     engine::Ref<DestructableObject> health(body.GetComponent<DestructableObject>());
     engine::Ref<Wallet> wallet(body.GetComponent<Wallet>());
-    body.AddComponent<ScriptedPlayer>();
+    body.AddComponent<ScriptedPlayer>().ApplySkill(options.skill);
 
     KillCounter counter;
     const float startTime = engine::Time::time();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "game/bot/ScriptedPlayer.h"
+
 namespace engine {
 class Runtime;
 }
@@ -19,6 +21,8 @@ struct BotOptions {
     std::optional<int> seed;
     /// Stop after this many frames even if the round has not begun.
     std::optional<int> frames;
+    /// How well the bot plays.
+    BotSkill skill = BotSkill::normal;
     /// Every this many frames, one line of the player's state on standard error (0: none).
     int traceEvery = 0;
 };

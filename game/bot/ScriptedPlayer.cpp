@@ -7,6 +7,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TestInputBackend.h"
 #include "engine/physics/Physics.h"
@@ -54,6 +55,39 @@ void ScriptedPlayer::Start() {
     // Which way it first circles: the engine's generator, as reseeded by the game.
     engine::Random::InitState(engine::Clock::Millisecond());
     strafeSign = engine::Random::Range(0, 2) == 0 ? -1 : 1;
+    // A generator of its own, so the aim errors leave the game's draws as they were.
+    aimRandom.seed(static_cast<std::uint32_t>(engine::Clock::Millisecond()));
+}
+
+void ScriptedPlayer::ApplySkill(BotSkill skill) {
+    const bool novato = skill == BotSkill::novato;
+    reactionTime = novato ? 0.3f : 0.0f;
+    aimErrorDegrees = novato ? 3.0f : 0.0f;
+    maxTurnRate = novato ? 240.0f : 0.0f;
+}
+
+ZombieBehaviour* ScriptedPlayer::Perceive(const engine::Vector3& from, engine::Vector3& position,
+                                          float& distance) {
+    ZombieBehaviour* now = NearestZombie(from, distance);
+    if (now) position = now->transform().position();
+    if (reactionTime <= 0.0f) return now;
+    const float t = engine::Time::time();
+    sightings.push_back({t, engine::Ref<ZombieBehaviour>(now), position});
+    // Keep the newest sighting at least reactionTime old at the front.
+    while (sightings.size() > 1 && sightings[1].time <= t - reactionTime) sightings.pop_front();
+    const Sighting& seen = sightings.front();
+    ZombieBehaviour* zombie = seen.time <= t - reactionTime ? seen.zombie.Get() : nullptr;
+    if (!zombie || !Alive(zombie->gameObject())) return nullptr;
+    position = seen.position;
+    distance = glm::length(position - from);
+    return zombie;
+}
+
+void ScriptedPlayer::DrawAimError() {
+    if (aimErrorDegrees <= 0.0f) return;
+    std::uniform_real_distribution<float> error(-aimErrorDegrees, aimErrorDegrees);
+    aimYawError = error(aimRandom);
+    aimPitchError = 0.5f * error(aimRandom);
 }
 
 void ScriptedPlayer::SetKey(engine::Key key, bool down) {
@@ -164,7 +198,7 @@ int ScriptedPlayer::BestGunSlot(const PlayerInventory* inventory) const {
     return best;
 }
 
-void ScriptedPlayer::Aim(const engine::Vector3& point, float& yawError, float& pitchError) {
+void ScriptedPlayer::Aim(const engine::Vector3& point, float& yawError, float& pitchError, bool withError) {
     yawError = pitchError = 180.0f;
     FirstPersonController* controller = GetComponent<FirstPersonController>();
     engine::Camera* camera = controller ? controller->playerCamera.Get() : nullptr;
@@ -176,9 +210,16 @@ void ScriptedPlayer::Aim(const engine::Vector3& point, float& yawError, float& p
     // Forward is +z, right is +x; a positive yaw turns right and a positive tilt looks down.
     yawError = std::atan2(local.x, local.z) * RAD_TO_DEG;
     pitchError = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * RAD_TO_DEG;
+    if (withError) {
+        // It believes the target is where its error puts it, and settles (and fires) there.
+        yawError += aimYawError;
+        pitchError += aimPitchError;
+    }
     const float degreesPerPixel = MOUSE_ACTION_SCALE * std::max(controller->mouseSensitivity, 1e-3f);
-    const float turn = std::clamp(yawError, -maxTurnPerFrame, maxTurnPerFrame);
-    const float tilt = std::clamp(pitchError, -maxTurnPerFrame, maxTurnPerFrame);
+    float step = maxTurnPerFrame;
+    if (maxTurnRate > 0.0f) step = std::min(step, maxTurnRate * engine::Time::deltaTime());
+    const float turn = std::clamp(yawError, -step, step);
+    const float tilt = std::clamp(pitchError, -step, step);
     if (turn != 0.0f || tilt != 0.0f) backend->MoveMouse({turn / degreesPerPixel, tilt / degreesPerPixel});
 }
 
@@ -190,6 +231,7 @@ void ScriptedPlayer::Fire(bool wanted, bool automatic) {
     if (press && !fireHeld) {
         backend->PressMouseButton(engine::MouseButton::LEFT);
         ++triggerPulls;
+        DrawAimError();
     } else if (!press && fireHeld) {
         backend->ReleaseMouseButton(engine::MouseButton::LEFT);
     }
@@ -275,7 +317,12 @@ void ScriptedPlayer::LateUpdate() {
     }
 
     float threatDistance = 0.0f;
-    ZombieBehaviour* zombie = NearestZombie(here, threatDistance);
+    engine::Vector3 threat{0.0f, 0.0f, 0.0f};
+    ZombieBehaviour* zombie = Perceive(here, threat, threatDistance);
+    if (zombie != aimedAt) {
+        aimedAt = zombie;
+        DrawAimError();
+    }
 
     // Buying: hold F while standing in a drop spot, with the money for it.
     Wallet* wallet = GetComponent<Wallet>();
@@ -309,9 +356,9 @@ void ScriptedPlayer::LateUpdate() {
     }
 
     if (zombie && !(helpless && (pickup || shop))) {
-        const engine::Vector3 chest = zombie->transform().position() + engine::Vector3(0.0f, 1.2f, 0.0f);
+        const engine::Vector3 chest = threat + engine::Vector3(0.0f, 1.2f, 0.0f);
         float yawError = 0.0f, pitchError = 0.0f;
-        Aim(chest, yawError, pitchError);
+        Aim(chest, yawError, pitchError, true);
         // Within the zombie's outline as seen from here (a capsule about 0.7 wide, 1.8 tall).
         const float distance = std::max(glm::length(chest - eye), 0.5f);
         const float width = std::clamp(std::atan(0.3f / distance) * RAD_TO_DEG, 0.6f, fireAngle);
@@ -328,15 +375,15 @@ void ScriptedPlayer::LateUpdate() {
 
     if (buyFrames > 0) {
         // Stay put inside the spot until the hold completes; only dodge a zombie at arm's length.
-        movement = zombie && threatDistance < 2.0f ? Evade(zombie->transform().position()) : Movement{};
+        movement = zombie && threatDistance < 2.0f ? Evade(threat) : Movement{};
     } else if ((pickup || shop) && zombie && threatDistance < 2.5f) {
-        movement = Evade(zombie->transform().position());
+        movement = Evade(threat);
     } else if (pickup) {
         movement = Towards(pickup->transform().position() - here);
     } else if (shop) {
         movement = Towards(shop->transform().position() - here);
     } else if (zombie) {
-        movement = Evade(zombie->transform().position());
+        movement = Evade(threat);
     } else {
         engine::Vector3 toHome = home - here;
         toHome.y = 0.0f;
@@ -368,4 +415,7 @@ HORDA_REFLECT_COMPONENT(ScriptedPlayer, "ScriptedPlayer", engine::Component) {
     type.Field("lowReserve", &ScriptedPlayer::lowReserve);
     type.Field("buyHoldFrames", &ScriptedPlayer::buyHoldFrames);
     type.Field("strafeSwitchFrames", &ScriptedPlayer::strafeSwitchFrames);
+    type.Field("reactionTime", &ScriptedPlayer::reactionTime);
+    type.Field("aimErrorDegrees", &ScriptedPlayer::aimErrorDegrees);
+    type.Field("maxTurnRate", &ScriptedPlayer::maxTurnRate);
 }

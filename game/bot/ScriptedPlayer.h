@@ -5,12 +5,15 @@
 // to fire, R, F and W/A/S/D. It never calls the game's components, so a run exercises the
 // same input path, guns, pickups and purchases a person would.
 //
-// Everything it decides comes from the scene and the frame count; its only random choice
-// (which way to circle) goes through the engine's shared generator, which the game reseeds
-// from Clock::Millisecond, so a fixed millisecond replays a run exactly.
+// Everything it decides comes from the scene and the frame count; its random choices (which
+// way to circle, and a novato's aim errors) are seeded from Clock::Millisecond, as the game's
+// own draws are, so a fixed millisecond replays a run exactly.
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <random>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -27,6 +30,10 @@ class FirstPersonController;
 class GunShooterData;
 class PlayerInventory;
 class ZombieBehaviour;
+
+/// How well the bot plays: normal reacts at once, aims true and turns fast; novato plays
+/// with a person's handicaps (a reaction time, a small aim error, a capped turn rate).
+enum class BotSkill { normal, novato };
 
 class ScriptedPlayer : public engine::Component {
 public:
@@ -50,6 +57,16 @@ public:
     int buyHoldFrames = 36;
     /// Frames between two changes of the circling direction.
     int strafeSwitchFrames = 150;
+    /// Game seconds before it acts on what it sees: a new target, or where a target has gone.
+    float reactionTime = 0.0f;
+    /// Largest aim error, in degrees, drawn anew for each target and after each shot (half
+    /// of it vertically); the draws come from the clock millisecond, so a seed replays them.
+    float aimErrorDegrees = 0.0f;
+    /// Turn-rate cap in degrees per second of game time (0: only maxTurnPerFrame).
+    float maxTurnRate = 0.0f;
+
+    /// Sets the handicaps above for `skill`.
+    void ApplySkill(BotSkill skill);
 
     /// After every other component: decisions use this frame's results, and the input they
     /// queue is applied at the start of the next frame, like a real device.
@@ -80,7 +97,16 @@ private:
     int Reserve(const PlayerInventory* inventory, const GunShooterData* gun) const;
     int BestGunSlot(const PlayerInventory* inventory) const;
 
-    void Aim(const engine::Vector3& point, float& yawError, float& pitchError);
+    struct Sighting {
+        float time = 0.0f;
+        engine::Ref<ZombieBehaviour> zombie;
+        engine::Vector3 position{0.0f, 0.0f, 0.0f};
+    };
+
+    /// The nearest zombie and where it stood, as seen reactionTime ago; a zombie gone since is none.
+    ZombieBehaviour* Perceive(const engine::Vector3& from, engine::Vector3& position, float& distance);
+    void DrawAimError();
+    void Aim(const engine::Vector3& point, float& yawError, float& pitchError, bool withError = false);
     void Fire(bool wanted, bool automatic);
     void Move(Movement movement);
     void SetKey(engine::Key key, bool down);
@@ -102,4 +128,9 @@ private:
     int strafeFrames = 0;
     int stuckFrames = 0;
     engine::Vector3 lastPosition{0.0f, 0.0f, 0.0f};
+    std::deque<Sighting> sightings;
+    const ZombieBehaviour* aimedAt = nullptr;
+    std::mt19937 aimRandom;
+    float aimYawError = 0.0f;
+    float aimPitchError = 0.0f;
 };

@@ -7,6 +7,10 @@
 #include "engine/reflect/Reflect.h"
 #include "game/core/DestructableObject.h"
 
+void AnimationAttack::Awake() {
+    coolDownTimer.SetDuration(coolDown);
+}
+
 void AnimationAttack::OnEnable() {
     coolDownTimer.OnTimerEnd.Add(this, &AnimationAttack::DoOnCooldownEnd);
 }
@@ -45,5 +49,6 @@ HORDA_REFLECT_COMPONENT(AnimationAttack, "AnimationAttack", engine::Component) {
     type.Field("attackPos", &AnimationAttack::attackPos);
     type.Field("attackMask", &AnimationAttack::attackMask);
     type.Field("debugIndex", &AnimationAttack::debugIndex);
+    type.Field("coolDown", &AnimationAttack::coolDown);
     type.Method("Attack", &AnimationAttack::Attack);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The zombie's melee: the attack animation's events call Attack at the frame of each blow,
-// and a short cooldown keeps one zombie to one damaging hit per 0.7 s whatever the clip does.
+// and a short cooldown (coolDown) keeps one zombie to one damaging hit per cooldown whatever
+// the clip does.
 // It sits on the object with the Animator, since animation events reach only that object.
 
 #include <vector>
@@ -22,9 +23,12 @@ public:
     int attackMask = 0;
     /// The variant whose sphere debug drawing shows.
     int debugIndex = 0;
-    /// Cooldown between two damaging hits; idle while full.
+    /// Seconds between two damaging hits of one zombie.
+    float coolDown = 0.7f;
+    /// Cooldown between two damaging hits; idle while full. Takes coolDown on Awake.
     Vorlan::Timer::Timer coolDownTimer{0.7f};
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -42,7 +42,15 @@ void LevelManager::OnDisable() {
 }
 
 void LevelManager::Start() {
+    ApplySpawnInterval();
     ShowRound(round);
+}
+
+void LevelManager::ApplySpawnInterval() {
+    if (spawnIntervals.empty()) return;
+    const std::size_t index =
+        std::min(static_cast<std::size_t>(std::max(round, 1) - 1), spawnIntervals.size() - 1);
+    spawnTimer.SetDuration(spawnIntervals[index]);
 }
 
 void LevelManager::Update() {
@@ -80,6 +88,7 @@ void LevelManager::AumentaRound() {
     round += 1;
     quantiaZumbis += aumentoZumbisPorRound;
     hpBonus += aumentoHpBonus;
+    ApplySpawnInterval();
 }
 
 void LevelManager::FinishChangingRound() {
@@ -167,6 +176,7 @@ HORDA_REFLECT_COMPONENT(LevelManager, "LevelManager", engine::Component) {
     type.Field("specialZombies", &LevelManager::specialZombies);
     type.Field("boss", &LevelManager::boss);
     type.Field("specialZombiesChance", &LevelManager::specialZombiesChance);
+    type.Field("spawnIntervals", &LevelManager::spawnIntervals);
     type.Method("KilledZombie", &LevelManager::KilledZombie);
     type.Method("LoseZombie", &LevelManager::LoseZombie);
     type.Method("StartChangeRound", &LevelManager::StartChangeRound);

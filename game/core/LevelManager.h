@@ -26,6 +26,9 @@ public:
 
     /// Interval between two spawns.
     Vorlan::Timer::Timer spawnTimer{1.2f};
+    /// Spawn interval of each round from round 1, the last for every later round, so the
+    /// first rounds can come slower; empty keeps spawnTimer's 1.2 s throughout.
+    std::vector<float> spawnIntervals;
     /// Pause between two rounds.
     Vorlan::Timer::Timer changeRoundTimer{3.0f};
 
@@ -92,4 +95,8 @@ public:
     engine::Vector3 GetRandomSpawnPoint();
     /// Advances the round counters without event, display refresh or pause.
     void AumentaRound();
+
+private:
+    /// Gives spawnTimer the current round's interval from spawnIntervals.
+    void ApplySpawnInterval();
 };

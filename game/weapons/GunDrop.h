@@ -35,9 +35,10 @@ public:
     std::int32_t GetAmmoAmount() const { return ammoAmount; }
     void SetAmmoAmount(std::int32_t amount) { ammoAmount = amount; }
 
-private:
+    /// Puts the gun in the player's hands and removes the drop, with no delay or contact.
     void GiveGun();
 
+private:
     // Set once the gun went to the player, so a second contact before removal gives nothing.
     bool pickedUp = false;
 };

@@ -14,6 +14,25 @@ PlayerInventory* PlayerInventory::Singleton() {
     return Instance.Get();
 }
 
+void PlayerInventory::Start() {
+    if (!startingGun || gunAmmount > 0) return;
+    // Taken through the drop, as if picked up at once, so the gun sits in the hand exactly
+    // where a pickup would put it.
+    engine::GameObject* item =
+        engine::Instantiate(startingGun, transform().position(), engine::Quaternion(engine::Vector3(0.0f)));
+    GunDrop* drop = item ? item->GetComponentInChildren<GunDrop>(true) : nullptr;
+    if (!drop) {
+        if (item) engine::Destroy(item);
+        return;
+    }
+    drop->GiveGun();
+    GunShooterData* gun = activeGun.Get();
+    const GunInfo* info = gun ? gun->GetGunInfo() : nullptr;
+    if (!info) return;
+    gun->SetAmmoAmount(info->GetMaxAmmoAmount());
+    RefreshHudAmmo();
+}
+
 void PlayerInventory::Update() {
     Drop();
 }
@@ -119,6 +138,7 @@ void PlayerInventory::Drop() {
 }
 
 HORDA_REFLECT_COMPONENT(PlayerInventory, "PlayerInventory", engine::Component) {
+    type.Field("startingGun", &PlayerInventory::startingGun);
     type.Field("onSelectedGun", &PlayerInventory::onSelectedGun);
     type.Field("onDroppedGun", &PlayerInventory::onDroppedGun);
     type.Method("SelectGun", &PlayerInventory::SelectGun);

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/TemplateRef.h"
 #include "game/weapons/BULLETTYPE.h"
 #include "game/weapons/GunShooterData.h"
 
@@ -30,11 +31,16 @@ public:
     std::array<std::int32_t, ammoSlots> ammoAmount{60, 15, 1, 0};
     /// Number of guns carried (the non-empty slots).
     std::int32_t gunAmmount = 0;
+    /// A gun drop whose gun the player holds from the start, in slot 1 with a full magazine;
+    /// none starts empty-handed.
+    engine::TemplateRef startingGun;
     /// Raised after a gun has been selected.
     engine::EventList<> onSelectedGun;
     /// Raised with the gun about to be dropped, before it is removed.
     engine::EventList<GunShooterData*> onDroppedGun;
 
+    /// Takes the starting gun, if any and nothing is carried yet.
+    void Start() override;
     /// The drop step (Drop) every frame.
     void Update() override;
     void OnDestroy() override;

@@ -41,6 +41,9 @@ namespace {
 
 using scenario::FPS;
 
+// Seconds three zombies in contact need to kill a player who does nothing.
+constexpr int CONTACT_SECONDS = 8;
+
 class Arena : public scenario::ShippedScene {
 protected:
     void SetUp() override {
@@ -70,7 +73,7 @@ protected:
 TEST_F(Arena, ZombiesSpawnOnTheBeatWalkToThePlayerAndTheirKillsPayAndEndTheRound) {
     EXPECT_EQ(ui->moneyText->text, "500 $");
     EXPECT_EQ(ui->roundText->text, "1");
-    EXPECT_EQ(ui->ammoText->text, "0 / 0");
+    EXPECT_EQ(ui->ammoText->text, "12 / 60") << "the run starts with the pistol in hand";
     auto* surface = engine::FindObjectOfType<engine::NavMeshSurface>();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->HasNavMesh());
@@ -155,6 +158,27 @@ TEST_F(Arena, ThePlayersDeathEndsTheRunShowsTheDefeatScreenAndStoresTheRecord) {
         shown.push_back(t->text);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Jogar de novo"), shown.end());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "3"), 2) << "round reached and best round";
+}
+
+// A new player caught by a few zombies has time to turn, shoot or run before the health bar
+// is gone, and the regeneration gives a little of it back between fights.
+TEST_F(Arena, ThreeZombiesAroundAStandingPlayerNeedSecondsNotAMomentToKillIt) {
+    levels->SetEnabled(false);
+    auto* health = inventory->GetComponent<DestructableObject>();
+    ASSERT_NE(health, nullptr);
+    const engine::Vector3 feet = PlayerPosition() - engine::Vector3(0.0f, 1.0f, 0.0f);
+    for (const engine::Vector3 offset :
+         {engine::Vector3(1.2f, 0, 0), engine::Vector3(-1.2f, 0, 0), engine::Vector3(0, 0, 1.2f)})
+        ASSERT_NE(Spawn("templates/zombies/zombie.json", feet + offset), nullptr);
+    int frames = 0;
+    float lowest = health->GetHp();
+    while (health->GetHp() > 0.0f && frames < 30 * FPS) {
+        runtime->Step();
+        ++frames;
+        lowest = std::min(lowest, health->GetHp());
+    }
+    EXPECT_LT(lowest, 100.0f) << "the zombies never reached the player";
+    EXPECT_GE(frames, CONTACT_SECONDS * FPS) << "dead after " << frames / FPS << " s";
 }
 
 }  // namespace

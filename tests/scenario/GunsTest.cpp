@@ -63,9 +63,12 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
     const engine::Vector3 spot = start + engine::Vector3(2.5f, 0.0f, 0.0f);
     ASSERT_NE(Spawn(std::string("templates/weapons/drops/") + gun.drop, spot), nullptr);
     runtime->Run(FPS * 3 / 2);
+    // The pistol the run starts with is in hand until the pickup selects the new gun.
+    const GunShooterData* held = inventory->GetActiveGun();
     inventory->transform().SetPosition(engine::Vector3(spot.x, start.y, spot.z));
-    for (int i = 0; i < 2 * FPS && !inventory->GetActiveGun(); ++i) runtime->Step();
-    ASSERT_NE(inventory->GetActiveGun(), nullptr) << "the player did not pick the " << gun.name << " up";
+    for (int i = 0; i < 2 * FPS && inventory->GetActiveGun() == held; ++i) runtime->Step();
+    ASSERT_NE(inventory->GetActiveGun(), held) << "the player did not pick the " << gun.name << " up";
+    ASSERT_NE(inventory->GetActiveGun(), nullptr);
     runtime->Run(FPS / 2);  // the gun comes up
 
     engine::Camera* camera = engine::Camera::Main();
@@ -83,10 +86,11 @@ TEST_P(ArenaGun, PickedUpAimedAndFiredItHurtsAZombie) {
 
     const bool automatic = static_cast<GunShooter*>(inventory->GetActiveGun())->isAuto;
     for (int frame = 0; frame < 2 * FPS && health && health->hp >= before; ++frame) {
-        // Automatic guns are held down; the others are clicked every few frames.
+        // Automatic guns are held down; the others are clicked every few frames, held long
+        // enough for a beam to reach its first damage tick.
         if (automatic || frame % 20 == 0)
             backend->PressMouseButton(engine::MouseButton::LEFT);
-        else if (frame % 20 == 10)
+        else if (frame % 20 == 16)
             backend->ReleaseMouseButton(engine::MouseButton::LEFT);
         runtime->Step();
     }

@@ -28,6 +28,9 @@
 #include "game/core/ZombieBehaviour.h"
 #include "game/ui/hud/GameUIManager.h"
 #include "game/ui/hud/RoundRecordDisplayer.h"
+#include "game/weapons/GunDrop.h"
+#include "game/weapons/GunInfo.h"
+#include "game/weapons/PlayerInventory.h"
 
 namespace {
 
@@ -67,16 +70,45 @@ TEST_P(ScenePlay, LoadsByIndexAndPlaysWithoutErrors) {
         EXPECT_EQ(GameUIManager::Singleton(), nullptr) << "the main menu has no HUD";
         return;
     }
-    // The playable scenes: a nav mesh, and zombies spawned on it and chasing.
+    // The playable scenes: a nav mesh, and zombies spawned on it and chasing, 6.5 s in. The
+    // first level's round 1 spawns every 3 s, the arena's every 1.2 s.
     auto* surface = engine::FindObjectOfType<engine::NavMeshSurface>();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->HasNavMesh());
+    runtime->Run(FPS * 7 / 2);
+    const std::size_t spawned[] = {0, 2, 5};
     auto zombies = engine::FindObjectsOfType<ZombieBehaviour>();
-    EXPECT_EQ(zombies.size(), 2u);
+    EXPECT_EQ(zombies.size(), spawned[index]);
     for (ZombieBehaviour* z : zombies) EXPECT_TRUE(z->GetComponent<engine::NavMeshAgent>()->isOnNavMesh());
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, ScenePlay, ::testing::Values(0, 1, 2));
+
+class PlayableScene : public ScenePlay {};
+
+TEST_P(PlayableScene, ThePlayerStartsHoldingAFullPistolShownOnTheHud) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GetParam()));
+    runtime->Step();
+    PlayerInventory* inventory = PlayerInventory::Singleton();
+    GameUIManager* hud = GameUIManager::Singleton();
+    ASSERT_TRUE(inventory && hud);
+    GunShooterData* gun = inventory->GetActiveGun();
+    ASSERT_NE(gun, nullptr) << "the run starts empty-handed";
+    EXPECT_EQ(inventory->GetGunSlotIndex(gun), 0);
+    EXPECT_EQ(inventory->gunAmmount, 1);
+    EXPECT_TRUE(gun->gameObject().activeInHierarchy());
+    const GunInfo* info = gun->GetGunInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetInventoryIcon(), "weapons/pistol_icon.png");
+    EXPECT_EQ(gun->GetAmmoAmount(), info->GetMaxAmmoAmount());
+    EXPECT_EQ(hud->ammoText->text, "12 / 60");
+    EXPECT_EQ(hud->inventorySlots[0]->sprite, "weapons/pistol_icon.png");
+    // Only one pistol in the level: the one in hand.
+    for (GunDrop* drop : engine::FindObjectsOfType<GunDrop>())
+        EXPECT_NE(drop->GetGunTemplate().path(), "templates/weapons/guns/pistol.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayableScene, ::testing::Values(1, 2));
 
 // The buttons that change scenes: "Jogar" on the menu, then "Menu" on the defeat screen.
 TEST_F(ScenePlay, JogarStartsTheLevelAndTheDefeatMenuButtonReturns) {

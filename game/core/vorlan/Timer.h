@@ -31,8 +31,14 @@ public:
     /// Restores the full duration; raises nothing.
     void Reset() { tempoRestante = inicial; }
 
-    /// The duration given at construction.
+    /// The duration given at construction or by SetDuration.
     float tempoInicial() const { return inicial; }
+    /// A new full duration, for durations read from data after construction; restarts the
+    /// countdown, raises nothing.
+    void SetDuration(float duracao) {
+        inicial = duracao;
+        tempoRestante = duracao;
+    }
 
     /// Time still to run; writing it stores the value as is (no clamp, no event).
     float tempoRestante;

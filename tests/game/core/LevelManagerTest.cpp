@@ -170,6 +170,20 @@ TEST_F(Rounds, SpawnsOneZombieEveryIntervalUntilTheQuotaIsOut) {
     }
 }
 
+TEST_F(Rounds, SpawnIntervalsSpaceEachRoundAndTheLastHoldsForTheRoundsAfter) {
+    manager->spawnIntervals = {3.0f, 2.0f};
+    // 3 s and 2 s in whole frames of 1/64 s.
+    const int frames[] = {192, 128, 128};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r + 1);
+        ASSERT_EQ(manager->GetRound(), r + 1);
+        EXPECT_EQ(FramesToNextSpawn(), frames[r]);
+        EXPECT_EQ(FramesToNextSpawn(), frames[r]);
+        while (!manager->changingRound) manager->KilledZombie();
+        manager->FinishChangingRound();
+    }
+}
+
 TEST_F(Rounds, TheLastKillPausesThreeSecondsThenTheBiggerRoundSpawns) {
     for (int n = 0; n < 5; ++n) ASSERT_GT(FramesToNextSpawn(), 0);
     KillAll();

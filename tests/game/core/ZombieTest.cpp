@@ -101,7 +101,7 @@ TEST_F(ZombieOnNavMesh, SpawnedZombieWalksAroundTheWallStopsWithinReachAndStrike
     ASSERT_NE(zombie, nullptr);
     ASSERT_LT(playerHealth.GetHp(), 100) << "no strike landed in " << frame << " frames";
     EXPECT_FALSE(crossedWall);
-    EXPECT_EQ(playerHealth.GetHp(), 90) << "the first blow of the clip is attack 0";
+    EXPECT_EQ(playerHealth.GetHp(), 93) << "the first blow of the clip is attack 0";
     EXPECT_EQ(zombie->target.Get(), &player.transform());
 
     const Vector3 at = zombie->transform().position();
@@ -115,12 +115,12 @@ TEST_F(ZombieOnNavMesh, SpawnedZombieWalksAroundTheWallStopsWithinReachAndStrike
     const Vector3 toPlayer = glm::normalize(player.transform().position() - at);
     EXPECT_GT(glm::dot(zombie->transform().forward(), toPlayer), 0.99f);
 
-    // The clip's second blow (attack 1) comes 0.75 s later, past the cooldown, and the
-    // zombie keeps striking while the player stays.
+    // The clip's second blow (attack 1) comes 0.75 s later, inside the template's 1.5 s
+    // cooldown, so it does nothing; the zombie keeps striking while the player stays.
     runtime.Run(60);
-    EXPECT_EQ(playerHealth.GetHp(), 75);
+    EXPECT_EQ(playerHealth.GetHp(), 93);
     runtime.Run(96);
-    EXPECT_EQ(playerHealth.GetHp(), 50);
+    EXPECT_EQ(playerHealth.GetHp(), 86);
     EXPECT_LT(glm::distance(zombie->transform().position(), at), 0.05f) << "it stays where it stopped";
 }
 
@@ -258,6 +258,28 @@ TEST_F(Melee, OneDamagingHitPerCooldownOnTheMaskedLayersOnly) {
     EXPECT_EQ(player.GetHp(), 80);
     EXPECT_EQ(attack.coolDownTimer.tempoRestante, attack.coolDownTimer.tempoInicial());
     attack.Attack(5);  // no such variant
+    EXPECT_EQ(player.GetHp(), 80);
+}
+
+TEST_F(Melee, TheCooldownBetweenHitsIsReadFromTheTemplate) {
+    DestructableObject& player = MakeTarget("player", Vector3(0, 0, 0.8f), PLAYER_LAYER);
+    auto& go = runtime.CreateGameObject("zombie");
+    go.SetActive(false);
+    auto& attack = go.AddComponent<AnimationAttack>();
+    attack.damages = {10};
+    attack.radiuses = {1.0f};
+    attack.attackMask = PLAYER_MASK;
+    attack.coolDown = 1.5f;
+    go.SetActive(true);
+    runtime.Step();
+
+    attack.Attack(0);
+    EXPECT_EQ(player.GetHp(), 90);
+    Seconds(1.2f);
+    attack.Attack(0);
+    EXPECT_EQ(player.GetHp(), 90) << "still cooling down";
+    Seconds(0.4f);
+    attack.Attack(0);
     EXPECT_EQ(player.GetHp(), 80);
 }
 
