@@ -24,6 +24,10 @@ void GunDrop::OnTriggerEnter(engine::Collider& other) {
     PlayerInventory* inventory = PlayerInventory::Singleton();
     if (!inventory || inventory->gunAmmount > 2) return;
     GiveGun();
+    // Only the player's own pickup retires the pickup tip: the gun a run starts with comes
+    // through GiveGun too.
+    if (pickedUp)
+        if (GameUIManager* ui = GameUIManager::Singleton()) ui->PickUpDone();
 }
 
 void GunDrop::GiveGun() {
@@ -44,7 +48,6 @@ void GunDrop::GiveGun() {
     if (GunShooterData* shooter = gun->GetComponent<GunShooterData>()) shooter->SetAmmoAmount(ammoAmount);
     inventory->AllocateGunSlot(*gun);
     pickedUp = true;
-    if (GameUIManager* ui = GameUIManager::Singleton()) ui->PickUpDone();
     onPickUp.Invoke();
 
     engine::Transform* parent = transform().parent();
