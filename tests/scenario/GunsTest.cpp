@@ -42,10 +42,7 @@ class ArenaGun : public scenario::ShippedScene, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         ShippedScene::SetUp();
-        Load("scenes/arena.json");
-        // Only the zombie the test places: the rounds stay quiet.
-        ASSERT_NE(LevelManager::Singleton(), nullptr);
-        LevelManager::Singleton()->SetEnabled(false);
+        ASSERT_NO_FATAL_FAILURE(LoadQuietArena());
         inventory = PlayerInventory::Singleton();
         ASSERT_NE(inventory, nullptr);
     }

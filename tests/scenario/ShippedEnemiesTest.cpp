@@ -32,10 +32,7 @@ class ShippedEnemies : public scenario::ShippedScene {
 protected:
     void SetUp() override {
         ShippedScene::SetUp();
-        Load("scenes/arena.json");
-        // Only what the test places: the rounds stay quiet.
-        ASSERT_NE(LevelManager::Singleton(), nullptr);
-        LevelManager::Singleton()->SetEnabled(false);
+        ASSERT_NO_FATAL_FAILURE(LoadQuietArena());
     }
     void TearDown() override {
         engine::Clock::SetFixedMillisecond(-1);

@@ -21,6 +21,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "game/core/LevelManager.h"
 
 namespace scenario {
 
@@ -54,6 +55,12 @@ protected:
         engine::Status loaded = engine::SceneManager::LoadScenePath(path);
         ASSERT_TRUE(loaded) << loaded.ErrorText();
         runtime->Step();
+    }
+    /// Loads the arena with its rounds switched off, so only what the test places is in play.
+    void LoadQuietArena() {
+        ASSERT_NO_FATAL_FAILURE(Load("scenes/arena.json"));
+        ASSERT_NE(LevelManager::Singleton(), nullptr);
+        LevelManager::Singleton()->SetEnabled(false);
     }
     /// An instance of the template at `path`, or null (the test fails) when it does not load.
     engine::GameObject* Spawn(std::string_view path, engine::Vector3 at) {

@@ -26,9 +26,7 @@ class Tips : public scenario::ShippedScene {
 protected:
     void SetUp() override {
         ShippedScene::SetUp();
-        Load("scenes/arena.json");
-        ASSERT_NE(LevelManager::Singleton(), nullptr);
-        LevelManager::Singleton()->SetEnabled(false);
+        ASSERT_NO_FATAL_FAILURE(LoadQuietArena());
         player = FirstPersonController::Singleton();
         ASSERT_NE(player, nullptr);
     }
