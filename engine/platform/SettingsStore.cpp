@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <climits>
@@ -146,12 +147,15 @@ struct SettingsStore::Statements {
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* raise = nullptr;
+    sqlite3_stmt* readInt = nullptr;
 
     Statements() = default;
     Statements(const Statements&) = delete;
     Statements& operator=(const Statements&) = delete;
     ~Statements() {
-        for (sqlite3_stmt* statement : {begin, commit, rollback, upsert, remove}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {begin, commit, rollback, upsert, remove, raise, readInt})
+            sqlite3_finalize(statement);
     }
 
     bool Prepare(sqlite3* db) {
@@ -160,7 +164,14 @@ struct SettingsStore::Statements {
         rollback = PrepareStatement(db, "ROLLBACK");
         upsert = PrepareStatement(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
         remove = PrepareStatement(db, "DELETE FROM settings WHERE key = ?1");
-        return begin && commit && rollback && upsert && remove;
+        raise = PrepareStatement(
+            db,
+            "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+            "type = excluded.type, value = excluded.value WHERE settings.type != excluded.type OR "
+            "typeof(settings.value) != 'integer' OR settings.value < excluded.value");
+        readInt = PrepareStatement(
+            db, "SELECT value FROM settings WHERE key = ?1 AND type = 1 AND typeof(value) = 'integer'");
+        return begin && commit && rollback && upsert && remove && raise && readInt;
     }
 };
 
@@ -376,9 +387,10 @@ const SettingsStore::Value* SettingsStore::Find(std::string_view key) const {
     return &found->second.value;
 }
 
-SettingsStore::Entry& SettingsStore::Touch(std::string_view key) {
+SettingsStore::Entry& SettingsStore::Touch(std::string_view key, bool keepGreatest) {
     auto found = values.find(key);
     if (found == values.end()) found = values.emplace(std::string(key), Entry{}).first;
+    found->second.keepGreatest = keepGreatest;
     if (!found->second.dirty) {
         found->second.dirty = true;
         dirty.push_back(&*found);
@@ -437,6 +449,38 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     }
 }
 
+std::optional<int> SettingsStore::ReadStoredInt(std::string_view key) {
+    if (!db) return std::nullopt;
+    sqlite3_stmt* statement = statements->readInt;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<int> stored;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const sqlite3_int64 number = sqlite3_column_int64(statement, 0);
+        if (number >= INT_MIN && number <= INT_MAX) stored = static_cast<int>(number);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return stored;
+}
+
+int SettingsStore::RaiseInt(std::string_view key, int value) {
+    const Value* old = Find(key);
+    const int* held = old != nullptr ? std::get_if<int>(old) : nullptr;
+    int greatest = held != nullptr ? std::max(*held, value) : value;
+    const std::optional<int> stored = ReadStoredInt(key);
+    if (stored) greatest = std::max(greatest, *stored);
+    if (stored && *stored == greatest) {
+        // The file holds it already; a pending write of the key must not lower it.
+        auto found = values.find(key);
+        if (found == values.end()) found = values.emplace(std::string(key), Entry{}).first;
+        found->second.value = greatest;
+        if (found->second.dirty) found->second.keepGreatest = true;
+        return greatest;
+    }
+    Touch(key, true).value = greatest;
+    return greatest;
+}
+
 void SettingsStore::DeleteKey(std::string_view key) {
     if (Find(key) == nullptr) return;
     Touch(key).value = std::monostate{};
@@ -457,10 +501,11 @@ Status SettingsStore::Flush() {
     };
 
     if (Run(statements->begin) != SQLITE_DONE) return failure("could not begin saving settings");
-    for (const Map::value_type* item : dirty) {
+    for (Map::value_type* item : dirty) {
         const std::string& key = item->first;
         const Value& value = item->second.value;
         sqlite3_stmt* statement = statements->upsert;
+        if (item->second.keepGreatest && std::holds_alternative<int>(value)) statement = statements->raise;
         if (std::holds_alternative<std::monostate>(value)) {
             statement = statements->remove;
         } else if (const int* number = std::get_if<int>(&value)) {
@@ -478,6 +523,10 @@ Status SettingsStore::Flush() {
         const int rc = Run(statement);
         sqlite3_clear_bindings(statement);
         if (rc != SQLITE_DONE) return failure("could not save setting");
+        if (statement == statements->raise) {
+            // Another writer's greater value stays; memory follows the file.
+            if (const std::optional<int> stored = ReadStoredInt(key)) item->second.value = *stored;
+        }
     }
     if (Run(statements->commit) != SQLITE_DONE) return failure("could not commit settings");
 

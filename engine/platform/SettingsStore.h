@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,11 @@ public:
     void SetFloat(std::string_view key, float value);
     /// Stores a string (replacing a value of any type); visible to reads at once.
     void SetString(std::string_view key, std::string_view value);
+    /// Raises an integer that only ever grows, such as a record, to at least `value`, and returns
+    /// the result. Compares with the value in the file now, not the one read at open, since
+    /// another copy of the game may have raised it since; the flush writes it only while it
+    /// is still greater than the file's, in the same transaction, so no writer lowers it.
+    int RaiseInt(std::string_view key, int value);
     /// Removes the key; reads return their fallback from now on.
     void DeleteKey(std::string_view key);
 
@@ -86,6 +92,8 @@ private:
     struct Entry {
         Value value;
         bool dirty = false;
+        // The pending write keeps the greater of this value and the file's.
+        bool keepGreatest = false;
     };
     using Map = std::unordered_map<std::string, Entry, StringHash, std::equal_to<>>;
     struct Statements;
@@ -99,7 +107,9 @@ private:
     // Clears the pending list after a successful flush, dropping the keys deleted in memory.
     void ForgetPending();
     const Value* Find(std::string_view key) const;
-    Entry& Touch(std::string_view key);
+    Entry& Touch(std::string_view key, bool keepGreatest = false);
+    // The key's integer in the file, or nullopt when it holds none (or cannot be read).
+    std::optional<int> ReadStoredInt(std::string_view key);
 
     std::unique_ptr<SqliteDatabase> db;
     std::unique_ptr<Statements> statements;

@@ -633,6 +633,33 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsChangesPending) {
     EXPECT_FALSE(store->HasKey("c"));
 }
 
+// Two copies of the game on one data folder: whichever order their raises and flushes come in,
+// the record in the file and in both copies ends at the greatest, never at the later writer's.
+TEST_F(SettingsStoreTest, RaisedRecordIsNeverLoweredByASecondStore) {
+    enum class Order { FIRST_FLUSHES_BEFORE_SECOND_RAISES, BOTH_RAISE_THEN_FIRST_FLUSHES };
+    const Order orders[] = {Order::FIRST_FLUSHES_BEFORE_SECOND_RAISES, Order::BOTH_RAISE_THEN_FIRST_FLUSHES};
+    for (const Order order : orders) {
+        SCOPED_TRACE(static_cast<int>(order));
+        fs::remove_all(dir);
+        auto first = OpenStore();
+        auto second = OpenStore();
+        ASSERT_TRUE(first && second);
+        first->RaiseInt("record", 5);
+        if (order == Order::FIRST_FLUSHES_BEFORE_SECOND_RAISES) {
+            ASSERT_TRUE(first->Flush());
+        }
+        second->RaiseInt("record", 4);
+        if (order == Order::BOTH_RAISE_THEN_FIRST_FLUSHES) {
+            ASSERT_TRUE(first->Flush());
+        }
+        ASSERT_TRUE(second->Flush());
+        EXPECT_EQ(second->GetInt("record"), 5);
+        first.reset();
+        second.reset();
+        EXPECT_EQ(OpenStore()->GetInt("record"), 5);
+    }
+}
+
 TEST_F(SettingsStoreTest, MemoryOnlyStoreKeepsValuesWithoutAFile) {
     auto store = SettingsStore::CreateMemoryOnly();
     EXPECT_EQ(store->Database(), nullptr);
