@@ -71,22 +71,12 @@ int Run(sqlite3_stmt* statement) {
     return rc;
 }
 
-// True when an SQLite failure points at the file's contents, not at passing circumstances
-// (another process holding the lock, no memory, a full disk, a read-only file).
+// True only when SQLite itself finds the file not a database or corrupt. Anything else (an
+// I/O error, a full disk, no permission, a lock, no memory) is about the circumstances, and
+// the file, which may hold the player's records, stays where it is.
 bool BlamesFile(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return false;
-        default:
-            return true;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 bool SameFloat(float a, float b) {
@@ -213,13 +203,35 @@ Result<std::unique_ptr<SettingsStore>> SettingsStore::Open(const std::filesystem
     return fresh;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::OpenOrRetry(const std::filesystem::path& file) {
+    auto opened = Open(file);
+    if (opened) return std::move(opened.Value());
+    Log::Warning("Settings are not being saved for now (" + opened.ErrorText() + "); trying again later");
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->retryFile = file;
+    return store;
+}
+
+Status SettingsStore::Reopen() {
+    auto opened = Open(retryFile);
+    if (!opened) return Error{opened.ErrorText()};
+    SettingsStore& found = *opened.Value();
+    db = std::move(found.db);
+    statements = std::move(found.statements);
+    // What was written meanwhile stays pending over what the file holds.
+    for (auto& [key, entry] : found.values) {
+        if (values.find(key) == values.end()) values.emplace(key, std::move(entry));
+    }
+    retryFile.clear();
+    return {};
+}
+
 Result<std::unique_ptr<SettingsStore>> SettingsStore::TryOpen(const std::filesystem::path& file,
                                                               bool& damaged) {
     damaged = false;
     auto opened = SqliteDatabase::Open(file);
     if (!opened) {
-        // The folder exists, so a file that is there but cannot be opened is unreadable.
-        damaged = Exists(file);
+        // SQLite reads nothing while opening, so a failure here says nothing about the contents.
         return Error{opened.ErrorText()};
     }
 
@@ -488,6 +500,9 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 Status SettingsStore::Flush() {
     if (dirty.empty()) return {};
+    if (!db && !retryFile.empty()) {
+        if (Status reopened = Reopen(); !reopened) return reopened;
+    }
     if (!db) {
         ForgetPending();
         return {};
