@@ -46,6 +46,9 @@ std::string CreateSchemaSql() {
 // A -wal or -journal left behind would be replayed into the fresh file.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// How long the flush at exit waits for another process to release the file.
+constexpr int kExitWaitMilliseconds = 2000;
+
 std::atomic<SettingsStore*> current{nullptr};
 
 // The stand-in for Instance() when no store is set. Never destroyed, so code running during
@@ -170,6 +173,9 @@ SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() {
     SettingsStore* self = this;
     current.compare_exchange_strong(self, nullptr);
+    // The last chance to save: here waiting a moment for another copy of the game to let go
+    // of the file costs no frame.
+    if (db) sqlite3_busy_timeout(db->Handle(), kExitWaitMilliseconds);
     if (Status status = Flush(); !status) Log::Error("Settings were not saved: " + status.ErrorText());
 }
 
@@ -308,6 +314,9 @@ Result<std::unique_ptr<SettingsStore>> SettingsStore::TryOpen(const std::filesys
     if (!store->statements->Prepare(db.Handle())) {
         return sqliteFailure(file.string() + ": " + db.LastError());
     }
+    // Flushes run at the end of a frame: a file locked by another copy of the game fails the
+    // flush at once, the changes stay pending, and a later flush tries again.
+    sqlite3_busy_timeout(db.Handle(), 0);
     return store;
 }
 

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,10 +17,12 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -726,7 +729,6 @@ TEST_F(SettingsStoreTest, FaultsThatAreNotDamageLeaveTheFileAndSaveLater) {
 TEST_F(SettingsStoreTest, FrameFlushWarnsOncePerSpellOfFailures) {
     auto store = OpenStore();
     ASSERT_TRUE(store);
-    sqlite3_busy_timeout(store->Database()->Handle(), 0);
     SettingsStore::SetInstance(store.get());
     auto other = SqliteDatabase::Open(file);
     ASSERT_TRUE(other);
@@ -746,6 +748,32 @@ TEST_F(SettingsStoreTest, FrameFlushWarnsOncePerSpellOfFailures) {
     flush.OnEndOfFrame();
     EXPECT_EQ(store->PendingWrites(), 0u);
     SettingsStore::SetInstance(nullptr);
+}
+
+// A record set while another copy of the game holds the file is kept and saved at exit, once
+// the other lets go.
+TEST_F(SettingsStoreTest, LockedFileGetsThePendingRecordAtExit) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    std::promise<void> locked;
+    std::thread holder([&] {
+        auto other = SqliteDatabase::Open(file);
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other.Value()->Execute("BEGIN IMMEDIATE"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(other.Value()->Execute("ROLLBACK"));
+    });
+    locked.get_future().wait();
+    store->RaiseInt("record", 6);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(store->PendingWrites(), 1u);
+    store.reset();
+    holder.join();
+
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("record"), 6);
 }
 
 TEST_F(SettingsStoreTest, MemoryOnlyStoreKeepsValuesWithoutAFile) {
