@@ -245,15 +245,10 @@ int RunGame(const Options& options) {
     if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir()
                                                                   : std::filesystem::path(options.dataDir);
-    auto opened = engine::SettingsStore::Open(dataDir / "settings.db");
-    std::unique_ptr<engine::SettingsStore> store;
-    if (opened) {
-        store = std::move(opened).Value();
-    } else {
-        // The game still plays without a writable data folder; nothing is kept, and the player is told.
-        engine::Log::Warning("Settings will not be saved: " + opened.ErrorText());
-        store = engine::SettingsStore::CreateMemoryOnly();
-    }
+    // The game still plays when the data folder cannot be written for now; the store says so
+    // once and keeps trying.
+    std::unique_ptr<engine::SettingsStore> store =
+        engine::SettingsStore::OpenOrRetry(dataDir / "settings.db");
     engine::SettingsStore::SetInstance(store.get());
 
     int code = 0;

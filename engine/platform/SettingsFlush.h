@@ -15,8 +15,19 @@ public:
     void OnEndOfFrame() override {
         SettingsStore* store = SettingsStore::Instance();
         if (store->PendingWrites() == 0) return;
-        if (Status s = store->Flush(); !s) Log::Error("Could not save settings: " + s.ErrorText());
+        // The changes stay pending and are tried again next frame; one warning per spell of
+        // failures, not one per frame.
+        if (Status s = store->Flush(); !s) {
+            if (!failing) Log::Warning("Could not save settings (trying again): " + s.ErrorText());
+            failing = true;
+        } else if (failing) {
+            Log::Info("Settings are being saved again");
+            failing = false;
+        }
     }
+
+private:
+    bool failing = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <climits>
@@ -45,6 +46,9 @@ std::string CreateSchemaSql() {
 // A -wal or -journal left behind would be replayed into the fresh file.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// How long the flush at exit waits for another process to release the file.
+constexpr int kExitWaitMilliseconds = 2000;
+
 std::atomic<SettingsStore*> current{nullptr};
 
 // The stand-in for Instance() when no store is set. Never destroyed, so code running during
@@ -70,22 +74,12 @@ int Run(sqlite3_stmt* statement) {
     return rc;
 }
 
-// True when an SQLite failure points at the file's contents, not at passing circumstances
-// (another process holding the lock, no memory, a full disk, a read-only file).
+// True only when SQLite itself finds the file not a database or corrupt. Anything else (an
+// I/O error, a full disk, no permission, a lock, no memory) is about the circumstances, and
+// the file, which may hold the player's records, stays where it is.
 bool BlamesFile(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return false;
-        default:
-            return true;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 bool SameFloat(float a, float b) {
@@ -146,12 +140,15 @@ struct SettingsStore::Statements {
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* raise = nullptr;
+    sqlite3_stmt* readInt = nullptr;
 
     Statements() = default;
     Statements(const Statements&) = delete;
     Statements& operator=(const Statements&) = delete;
     ~Statements() {
-        for (sqlite3_stmt* statement : {begin, commit, rollback, upsert, remove}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {begin, commit, rollback, upsert, remove, raise, readInt})
+            sqlite3_finalize(statement);
     }
 
     bool Prepare(sqlite3* db) {
@@ -160,7 +157,14 @@ struct SettingsStore::Statements {
         rollback = PrepareStatement(db, "ROLLBACK");
         upsert = PrepareStatement(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
         remove = PrepareStatement(db, "DELETE FROM settings WHERE key = ?1");
-        return begin && commit && rollback && upsert && remove;
+        raise = PrepareStatement(
+            db,
+            "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+            "type = excluded.type, value = excluded.value WHERE settings.type != excluded.type OR "
+            "typeof(settings.value) != 'integer' OR settings.value < excluded.value");
+        readInt = PrepareStatement(
+            db, "SELECT value FROM settings WHERE key = ?1 AND type = 1 AND typeof(value) = 'integer'");
+        return begin && commit && rollback && upsert && remove && raise && readInt;
     }
 };
 
@@ -169,6 +173,9 @@ SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() {
     SettingsStore* self = this;
     current.compare_exchange_strong(self, nullptr);
+    // The last chance to save: here waiting a moment for another copy of the game to let go
+    // of the file costs no frame.
+    if (db) sqlite3_busy_timeout(db->Handle(), kExitWaitMilliseconds);
     if (Status status = Flush(); !status) Log::Error("Settings were not saved: " + status.ErrorText());
 }
 
@@ -202,13 +209,35 @@ Result<std::unique_ptr<SettingsStore>> SettingsStore::Open(const std::filesystem
     return fresh;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::OpenOrRetry(const std::filesystem::path& file) {
+    auto opened = Open(file);
+    if (opened) return std::move(opened.Value());
+    Log::Warning("Settings are not being saved for now (" + opened.ErrorText() + "); trying again later");
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->retryFile = file;
+    return store;
+}
+
+Status SettingsStore::Reopen() {
+    auto opened = Open(retryFile);
+    if (!opened) return Error{opened.ErrorText()};
+    SettingsStore& found = *opened.Value();
+    db = std::move(found.db);
+    statements = std::move(found.statements);
+    // What was written meanwhile stays pending over what the file holds.
+    for (auto& [key, entry] : found.values) {
+        if (values.find(key) == values.end()) values.emplace(key, std::move(entry));
+    }
+    retryFile.clear();
+    return {};
+}
+
 Result<std::unique_ptr<SettingsStore>> SettingsStore::TryOpen(const std::filesystem::path& file,
                                                               bool& damaged) {
     damaged = false;
     auto opened = SqliteDatabase::Open(file);
     if (!opened) {
-        // The folder exists, so a file that is there but cannot be opened is unreadable.
-        damaged = Exists(file);
+        // SQLite reads nothing while opening, so a failure here says nothing about the contents.
         return Error{opened.ErrorText()};
     }
 
@@ -285,6 +314,9 @@ Result<std::unique_ptr<SettingsStore>> SettingsStore::TryOpen(const std::filesys
     if (!store->statements->Prepare(db.Handle())) {
         return sqliteFailure(file.string() + ": " + db.LastError());
     }
+    // Flushes run at the end of a frame: a file locked by another copy of the game fails the
+    // flush at once, the changes stay pending, and a later flush tries again.
+    sqlite3_busy_timeout(db.Handle(), 0);
     return store;
 }
 
@@ -376,9 +408,10 @@ const SettingsStore::Value* SettingsStore::Find(std::string_view key) const {
     return &found->second.value;
 }
 
-SettingsStore::Entry& SettingsStore::Touch(std::string_view key) {
+SettingsStore::Entry& SettingsStore::Touch(std::string_view key, bool keepGreatest) {
     auto found = values.find(key);
     if (found == values.end()) found = values.emplace(std::string(key), Entry{}).first;
+    found->second.keepGreatest = keepGreatest;
     if (!found->second.dirty) {
         found->second.dirty = true;
         dirty.push_back(&*found);
@@ -437,6 +470,38 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     }
 }
 
+std::optional<int> SettingsStore::ReadStoredInt(std::string_view key) {
+    if (!db) return std::nullopt;
+    sqlite3_stmt* statement = statements->readInt;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<int> stored;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const sqlite3_int64 number = sqlite3_column_int64(statement, 0);
+        if (number >= INT_MIN && number <= INT_MAX) stored = static_cast<int>(number);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return stored;
+}
+
+int SettingsStore::RaiseInt(std::string_view key, int value) {
+    const Value* old = Find(key);
+    const int* held = old != nullptr ? std::get_if<int>(old) : nullptr;
+    int greatest = held != nullptr ? std::max(*held, value) : value;
+    const std::optional<int> stored = ReadStoredInt(key);
+    if (stored) greatest = std::max(greatest, *stored);
+    if (stored && *stored == greatest) {
+        // The file holds it already; a pending write of the key must not lower it.
+        auto found = values.find(key);
+        if (found == values.end()) found = values.emplace(std::string(key), Entry{}).first;
+        found->second.value = greatest;
+        if (found->second.dirty) found->second.keepGreatest = true;
+        return greatest;
+    }
+    Touch(key, true).value = greatest;
+    return greatest;
+}
+
 void SettingsStore::DeleteKey(std::string_view key) {
     if (Find(key) == nullptr) return;
     Touch(key).value = std::monostate{};
@@ -444,6 +509,9 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 Status SettingsStore::Flush() {
     if (dirty.empty()) return {};
+    if (!db && !retryFile.empty()) {
+        if (Status reopened = Reopen(); !reopened) return reopened;
+    }
     if (!db) {
         ForgetPending();
         return {};
@@ -457,10 +525,11 @@ Status SettingsStore::Flush() {
     };
 
     if (Run(statements->begin) != SQLITE_DONE) return failure("could not begin saving settings");
-    for (const Map::value_type* item : dirty) {
+    for (Map::value_type* item : dirty) {
         const std::string& key = item->first;
         const Value& value = item->second.value;
         sqlite3_stmt* statement = statements->upsert;
+        if (item->second.keepGreatest && std::holds_alternative<int>(value)) statement = statements->raise;
         if (std::holds_alternative<std::monostate>(value)) {
             statement = statements->remove;
         } else if (const int* number = std::get_if<int>(&value)) {
@@ -478,6 +547,10 @@ Status SettingsStore::Flush() {
         const int rc = Run(statement);
         sqlite3_clear_bindings(statement);
         if (rc != SQLITE_DONE) return failure("could not save setting");
+        if (statement == statements->raise) {
+            // Another writer's greater value stays; memory follows the file.
+            if (const std::optional<int> stored = ReadStoredInt(key)) item->second.value = *stored;
+        }
     }
     if (Run(statements->commit) != SQLITE_DONE) return failure("could not commit settings");
 

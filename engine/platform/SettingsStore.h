@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,11 +22,16 @@ namespace engine {
 class SettingsStore {
 public:
     /// Opens the store in `file`, creating its parent folders and the file as needed.
-    /// A file that is not a settings database (unreadable, not SQLite, a foreign schema,
-    /// failing its integrity check) is renamed to `<file>.corrupt-<time>` together with its
+    /// A file that is not a settings database (SQLite finds it not a database or corrupt,
+    /// a foreign schema, failing its integrity check) is renamed to `<file>.corrupt-<time>` together with its
     /// -wal and -shm files, a warning naming both paths is logged, and a fresh store is made
-    /// in its place. Fails only when even the fresh store cannot be made.
+    /// in its place. Any other failure (I/O error, full disk, no permission, a lock) leaves the
+    /// file alone and fails.
     static Result<std::unique_ptr<SettingsStore>> Open(const std::filesystem::path& file);
+    /// Like Open, but a file that cannot be opened for now (a full disk, no permission, a lock)
+    /// gives a store that keeps the changes in memory and tries the file again at each flush.
+    /// Says so once in the log.
+    static std::unique_ptr<SettingsStore> OpenOrRetry(const std::filesystem::path& file);
     /// A store with no file: values live in memory for as long as the store does.
     static std::unique_ptr<SettingsStore> CreateMemoryOnly();
 
@@ -60,6 +66,11 @@ public:
     void SetFloat(std::string_view key, float value);
     /// Stores a string (replacing a value of any type); visible to reads at once.
     void SetString(std::string_view key, std::string_view value);
+    /// Raises an integer that only ever grows, such as a record, to at least `value`, and returns
+    /// the result. Compares with the value in the file now, not the one read at open, since
+    /// another copy of the game may have raised it since; the flush writes it only while it
+    /// is still greater than the file's, in the same transaction, so no writer lowers it.
+    int RaiseInt(std::string_view key, int value);
     /// Removes the key; reads return their fallback from now on.
     void DeleteKey(std::string_view key);
 
@@ -86,6 +97,8 @@ private:
     struct Entry {
         Value value;
         bool dirty = false;
+        // The pending write keeps the greater of this value and the file's.
+        bool keepGreatest = false;
     };
     using Map = std::unordered_map<std::string, Entry, StringHash, std::equal_to<>>;
     struct Statements;
@@ -96,13 +109,19 @@ private:
     // the circumstances (locked by another process, disk full, folder not writable).
     static Result<std::unique_ptr<SettingsStore>> TryOpen(const std::filesystem::path& file, bool& damaged);
     Status Load();
+    // Opens retryFile and takes its connection, keeping the values written meanwhile.
+    Status Reopen();
     // Clears the pending list after a successful flush, dropping the keys deleted in memory.
     void ForgetPending();
     const Value* Find(std::string_view key) const;
-    Entry& Touch(std::string_view key);
+    Entry& Touch(std::string_view key, bool keepGreatest = false);
+    // The key's integer in the file, or nullopt when it holds none (or cannot be read).
+    std::optional<int> ReadStoredInt(std::string_view key);
 
     std::unique_ptr<SqliteDatabase> db;
     std::unique_ptr<Statements> statements;
+    // The file to open at the next flush, when it could not be opened at first.
+    std::filesystem::path retryFile;
     Map values;
     // Node pointers of an unordered_map stay valid across inserts, so this lists each
     // changed key once without copying it.

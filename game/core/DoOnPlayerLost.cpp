@@ -11,8 +11,7 @@
 void Defeat::Lose(DoOnPlayerLost& handler) {
     // The record is the round being played when the player fell, not the last one completed.
     if (LevelManager* level = LevelManager::Singleton()) {
-        const int round = level->GetRound();
-        if (SaveStatsRecord::GetRoundRecord() < round) SaveStatsRecord::SaveRoundRecord(round);
+        SaveStatsRecord::RaiseRoundRecord(level->GetRound());
     }
     if (TimeManager::Instance) TimeManager::Instance->Pause();
     if (FirstPersonController* controller = handler.GetComponent<FirstPersonController>())

@@ -17,6 +17,9 @@ float ReadFloat(const std::string& name, const char* suffix) {
 void SaveStatsRecord::SaveRoundRecord(int record) {
     Store().SetInt("roundRecord", record);
 }
+int SaveStatsRecord::RaiseRoundRecord(int round) {
+    return Store().RaiseInt("roundRecord", round);
+}
 int SaveStatsRecord::GetRoundRecord() {
     return Store().GetInt("roundRecord", 0);
 }

@@ -12,6 +12,9 @@ public:
 
     static void SaveRoundRecord(int record);
     static int GetRoundRecord();
+    /// Keeps the greater of `round` and the record in the file (another copy of the game may
+    /// have set it); never lowers it. Returns the record.
+    static int RaiseRoundRecord(int round);
     static void SaveMouseSense(float sense);
     static float GetMouseSense();
     /// Writes name + "_pos_x", then name + "_pos_y".

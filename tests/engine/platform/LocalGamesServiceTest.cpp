@@ -288,5 +288,27 @@ TEST(GamesService, TheLeaderboardScreenIsAskedOfTheGameAndTheClientCanBeActivate
     EXPECT_EQ(&GamesService::Client(), &builtIn);
 }
 
+// Two copies of the game on one data folder: the later, lower score leaves the best in place.
+TEST_F(LocalGamesServiceTest, ASecondGameOnTheSameFileDoesNotLowerTheBest) {
+    auto firstStore = Open();
+    auto secondStore = Open();
+    ASSERT_TRUE(firstStore && secondStore);
+    for (SettingsStore* store : {firstStore.get(), secondStore.get()}) {
+        store->SetString(LocalGamesService::PLAYER_NAME_KEY, "Ana");
+        store->SetInt(LocalGamesService::AGREED_KEY, 1);
+    }
+    LocalGamesService first(firstStore.get());
+    LocalGamesService second(secondStore.get());
+    ASSERT_EQ(SignIn(first, SignInInteractivity::NO_PROMPT), SignInStatus::SUCCESS);
+    ASSERT_EQ(SignIn(second, SignInInteractivity::NO_PROMPT), SignInStatus::SUCCESS);
+    EXPECT_TRUE(Report(first, 5));
+    EXPECT_TRUE(Report(second, 4));
+    for (LocalGamesService* service : {&first, &second}) {
+        const auto scores = service->LoadScores("best");
+        ASSERT_EQ(scores.size(), 1u);
+        EXPECT_EQ(scores[0].score, 5);
+    }
+}
+
 }  // namespace
 }  // namespace engine

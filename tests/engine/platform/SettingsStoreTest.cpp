@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,13 +17,16 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SettingsFlush.h"
 
 namespace engine {
 namespace {
@@ -631,6 +635,145 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsChangesPending) {
     EXPECT_EQ(store->GetInt("a"), 2);
     EXPECT_EQ(store->GetInt("b"), 3);
     EXPECT_FALSE(store->HasKey("c"));
+}
+
+// Two copies of the game on one data folder: whichever order their raises and flushes come in,
+// the record in the file and in both copies ends at the greatest, never at the later writer's.
+TEST_F(SettingsStoreTest, RaisedRecordIsNeverLoweredByASecondStore) {
+    enum class Order { FIRST_FLUSHES_BEFORE_SECOND_RAISES, BOTH_RAISE_THEN_FIRST_FLUSHES };
+    const Order orders[] = {Order::FIRST_FLUSHES_BEFORE_SECOND_RAISES, Order::BOTH_RAISE_THEN_FIRST_FLUSHES};
+    for (const Order order : orders) {
+        SCOPED_TRACE(static_cast<int>(order));
+        fs::remove_all(dir);
+        auto first = OpenStore();
+        auto second = OpenStore();
+        ASSERT_TRUE(first && second);
+        first->RaiseInt("record", 5);
+        if (order == Order::FIRST_FLUSHES_BEFORE_SECOND_RAISES) {
+            ASSERT_TRUE(first->Flush());
+        }
+        second->RaiseInt("record", 4);
+        if (order == Order::BOTH_RAISE_THEN_FIRST_FLUSHES) {
+            ASSERT_TRUE(first->Flush());
+        }
+        ASSERT_TRUE(second->Flush());
+        EXPECT_EQ(second->GetInt("record"), 5);
+        first.reset();
+        second.reset();
+        EXPECT_EQ(OpenStore()->GetInt("record"), 5);
+    }
+}
+
+// Failures that are not about the file's contents leave it in place, and the changes made
+// meanwhile reach it once the fault clears.
+TEST_F(SettingsStoreTest, FaultsThatAreNotDamageLeaveTheFileAndSaveLater) {
+    struct Fault {
+        const char* name;
+        bool goodFileFirst;
+        fs::path blocked;  // a folder where SQLite needs a file
+    };
+    const Fault faults[] = {
+        {"the file's path is a folder", false, file},
+        {"the journal's path is a folder", true, fs::path(file.string() + "-wal")},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fs::remove_all(dir);
+        if (fault.goodFileFirst) {
+            auto good = OpenStore();
+            ASSERT_TRUE(good);
+            good->SetInt("kept", 8);
+        }
+        fs::create_directories(fault.blocked / "inside");
+        LogCapture capture;
+        EXPECT_FALSE(SettingsStore::Open(file));
+        auto store = SettingsStore::OpenOrRetry(file);
+        EXPECT_TRUE(fs::is_directory(fault.blocked / "inside"));
+        EXPECT_TRUE(CorruptFiles().empty());
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(capture.Entries()[0].level, LogLevel::WARNING);
+
+        store->SetInt("record", 3);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(store->PendingWrites(), 1u);
+        fs::remove_all(fault.blocked);
+        ASSERT_TRUE(store->Flush());
+        store.reset();
+        store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("record"), 3);
+        EXPECT_EQ(store->GetInt("kept", -1), fault.goodFileFirst ? 8 : -1);
+    }
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    // A full disk: the flush fails, the file keeps what it had, and the change lands later.
+    const long long pages = store->Database()->QueryInt("PRAGMA page_count").Value();
+    ASSERT_TRUE(store->Database()->Execute("PRAGMA max_page_count = " + std::to_string(pages)));
+    for (int i = 0; i < 50; ++i) store->SetString("big_" + std::to_string(i), std::string(1000, 'x'));
+    const Status full = store->Flush();
+    EXPECT_FALSE(full);
+    EXPECT_EQ(store->PendingWrites(), 50u);
+    ASSERT_TRUE(store->Database()->Execute("PRAGMA max_page_count = 1000000"));
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+
+    EXPECT_TRUE(CorruptFiles().empty());
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("record"), 3);
+    EXPECT_EQ(store->GetString("big_49").size(), 1000u);
+}
+
+// The end-of-frame flush tries again each frame, but says what is wrong only once.
+TEST_F(SettingsStoreTest, FrameFlushWarnsOncePerSpellOfFailures) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    SettingsStore::SetInstance(store.get());
+    auto other = SqliteDatabase::Open(file);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other.Value()->Execute("BEGIN IMMEDIATE"));
+
+    SettingsFlush flush;
+    LogCapture capture;
+    for (int frame = 0; frame < 3; ++frame) {
+        store->SetInt("frame", frame);
+        flush.OnEndOfFrame();
+    }
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].level, LogLevel::WARNING);
+    EXPECT_EQ(store->PendingWrites(), 1u);
+
+    ASSERT_TRUE(other.Value()->Execute("ROLLBACK"));
+    flush.OnEndOfFrame();
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    SettingsStore::SetInstance(nullptr);
+}
+
+// A record set while another copy of the game holds the file is kept and saved at exit, once
+// the other lets go.
+TEST_F(SettingsStoreTest, LockedFileGetsThePendingRecordAtExit) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    std::promise<void> locked;
+    std::thread holder([&] {
+        auto other = SqliteDatabase::Open(file);
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other.Value()->Execute("BEGIN IMMEDIATE"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(other.Value()->Execute("ROLLBACK"));
+    });
+    locked.get_future().wait();
+    store->RaiseInt("record", 6);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(store->PendingWrites(), 1u);
+    store.reset();
+    holder.join();
+
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("record"), 6);
 }
 
 TEST_F(SettingsStoreTest, MemoryOnlyStoreKeepsValuesWithoutAFile) {
