@@ -98,6 +98,7 @@ bool ReadEvent(JsonReader& reader, const Json& value, AnimationEvent& out) {
     const auto arg = value.find("argument");
     if (arg == value.end()) return true;
     if (arg->is_number_integer()) {
+        if (!json::IntegerIn(*arg)) return reader.FailAt("argument", json::IntegerRangeReason(*arg));
         out.argument = AnimationEventArgument::INT;
         out.intParameter = arg->get<int>();
         out.floatParameter = static_cast<float>(out.intParameter);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationJson.h"
+#include "engine/reflect/Json.h"
 
 namespace engine {
 
@@ -105,7 +106,7 @@ private:
             if (!reader.Name(layer, "defaultState", name)) return false;
             controller->defaultStateIndex = controller->FindState(name);
             if (controller->defaultStateIndex < 0)
-                return reader.FailAt("defaultState", "no state named \"" + name + "\"");
+                return reader.FailAt("defaultState", "no state named \"" + json::Clip(name) + "\"");
         }
         if (layer.contains("anyStateTransitions")) {
             Scope at(reader, "anyStateTransitions");
@@ -146,7 +147,7 @@ private:
                 state.clip = static_cast<int>(i);
                 return true;
             }
-        if (!loadClip) return reader.Fail("no loader for clip \"" + name + "\"");
+        if (!loadClip) return reader.Fail("no loader for clip \"" + json::Clip(name) + "\"");
         auto clip = loadClip(name);
         if (!clip) return reader.Fail(clip.ErrorText());
         state.clip = AddClip(std::move(clip).Value(), name);
@@ -180,7 +181,7 @@ private:
         std::string to;
         if (!reader.Name(value, "to", to)) return false;
         out.destination = controller->FindState(to);
-        if (out.destination < 0) return reader.FailAt("to", "no state named \"" + to + "\"");
+        if (out.destination < 0) return reader.FailAt("to", "no state named \"" + json::Clip(to) + "\"");
         if (!reader.Bool(value, "hasExitTime", out.hasExitTime) ||
             !reader.Number(value, "exitTime", out.exitTime) ||
             !reader.Number(value, "duration", out.duration) ||
@@ -216,7 +217,8 @@ private:
             !reader.Number(value, "threshold", out.threshold))
             return false;
         out.parameter = controller->FindParameter(name);
-        if (out.parameter < 0) return reader.FailAt("parameter", "no parameter named \"" + name + "\"");
+        if (out.parameter < 0)
+            return reader.FailAt("parameter", "no parameter named \"" + json::Clip(name) + "\"");
         const AnimatorParameterType type = controller->parameterList[out.parameter].type;
         const bool flag = type == AnimatorParameterType::BOOL || type == AnimatorParameterType::TRIGGER;
 

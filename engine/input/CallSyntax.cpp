@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "engine/reflect/Json.h"
+
 namespace engine::detail {
 
 std::string_view Trim(std::string_view s) {
@@ -48,8 +50,7 @@ Status Bind(const Call& call, std::initializer_list<std::pair<std::string_view, 
                 found = true;
             }
         }
-        if (!found)
-            return Error{"unknown parameter \"" + std::string(key) + "\" of " + std::string(call.name)};
+        if (!found) return Error{"unknown parameter \"" + json::Clip(key) + "\" of " + json::Clip(call.name)};
     }
     return {};
 }

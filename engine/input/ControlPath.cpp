@@ -1,5 +1,7 @@
 #include "engine/input/ControlPath.h"
 
+#include "engine/reflect/Json.h"
+
 namespace engine {
 
 namespace {
@@ -34,7 +36,7 @@ Result<ControlPath> ControlPath::Parse(std::string_view text) {
             known = true;
         }
     }
-    if (!known) return fail("unknown device kind \"" + std::string(kindName) + "\"");
+    if (!known) return fail("unknown device kind \"" + json::Clip(kindName) + "\"");
 
     std::string_view rest = text.substr(close + 1);
     if (!rest.empty() && rest.front() == '{') {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/CallSyntax.h"
+#include "engine/reflect/Json.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ Result<InputInteraction> InputInteraction::Parse(std::string_view text) {
         bound = Bind(call.Value(),
                      {{"pressPoint", &interaction.pressPoint}, {"duration", &interaction.duration}});
     } else {
-        return Error{"unknown interaction \"" + std::string(call.Value().name) + "\""};
+        return Error{"unknown interaction \"" + json::Clip(call.Value().name) + "\""};
     }
     if (!bound) return Error{"interaction: " + bound.ErrorText()};
     return interaction;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/input/CallSyntax.h"
+#include "engine/reflect/Json.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ Result<std::vector<InputProcessor>> InputProcessor::ParseList(std::string_view t
             p.kind = Kind::STICK_DEADZONE;
             bound = Bind(call.Value(), {{"min", &p.min}, {"max", &p.max}});
         } else {
-            return Error{"unknown processor \"" + std::string(call.Value().name) + "\""};
+            return Error{"unknown processor \"" + json::Clip(call.Value().name) + "\""};
         }
         if (!bound) return Error{"processor: " + bound.ErrorText()};
         list.push_back(p);

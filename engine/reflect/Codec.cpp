@@ -8,7 +8,7 @@ namespace engine::detail {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + json::Clip(text) + "\"";
 }
 
 std::string ArrayDescription(const Json& value) {
@@ -113,6 +113,8 @@ bool CheckCall(const Json& json, const ArgKind* eventKind, CheckContext& context
     if (!ArgumentFits(kind, *call.argument))
         return context.Fail("method " + Quoted(full) + " takes " + ArgKindName(kind) + " argument, got " +
                             json::KindName(*call.argument));
+    if (kind == ArgKind::INT && !json::IntegerIn(*call.argument))
+        return context.Fail(json::IntegerRangeReason(*call.argument));
     if (kind == ArgKind::OBJECT && !json::IsNull(*call.argument)) {
         RefQuery query = ObjectArgumentQuery(*call.info);
         if (!ReadRef(*call.argument, query, &context)) return false;

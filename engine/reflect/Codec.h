@@ -21,6 +21,7 @@
 //   static void Decode(const Json&, T&, BuildContext&);      // only ever given checked values
 //   static void Copy(const T& from, T& to, CloneContext&);   // remaps references
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -127,7 +128,13 @@ struct Codec {
         } else if constexpr (std::is_integral_v<T>) {
             if (!json::IsNumber(value))
                 return context.Fail(std::string("expected a number, got ") + json::KindName(value));
-            return json::IsInteger(value) || context.Fail("expected an integer, got " + json::Dump(value));
+            if (!json::IsInteger(value)) return context.Fail("expected an integer, got " + json::Dump(value));
+            constexpr std::int64_t lowest = static_cast<std::int64_t>(std::numeric_limits<T>::min());
+            constexpr std::int64_t highest = std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)
+                                                 ? std::numeric_limits<std::int64_t>::max()
+                                                 : static_cast<std::int64_t>(std::numeric_limits<T>::max());
+            return json::IntegerIn(value, lowest, highest) ||
+                   context.Fail(json::IntegerRangeReason(value, lowest, highest));
         } else if constexpr (std::is_floating_point_v<T>) {
             return json::IsNumber(value) ||
                    context.Fail(std::string("expected a number, got ") + json::KindName(value));

@@ -1,6 +1,7 @@
 #include "engine/reflect/Json.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine::json {
@@ -56,10 +57,40 @@ bool GetBool(const Json& value) {
 }
 
 std::int64_t GetInt(const Json& value) {
-    if (value.is_number_unsigned()) return static_cast<std::int64_t>(value.get<std::uint64_t>());
+    constexpr auto HIGHEST = std::numeric_limits<std::int64_t>::max();
+    constexpr auto LOWEST = std::numeric_limits<std::int64_t>::min();
+    if (value.is_number_unsigned()) {
+        const std::uint64_t u = value.get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(HIGHEST) ? HIGHEST : static_cast<std::int64_t>(u);
+    }
     if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_float()) return static_cast<std::int64_t>(value.get<double>());
+    if (value.is_number_float()) {
+        // Casting a double outside the range is undefined; 2^63 is exact as a double.
+        const double d = value.get<double>();
+        if (std::isnan(d)) return 0;
+        if (d >= 9223372036854775808.0) return HIGHEST;
+        if (d < -9223372036854775808.0) return LOWEST;
+        return static_cast<std::int64_t>(d);
+    }
     return 0;
+}
+
+bool IntegerIn(const Json& value, std::int64_t min, std::int64_t max) {
+    if (!IsInteger(value)) return false;
+    if (value.is_number_unsigned())
+        return max >= 0 && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max);
+    if (value.is_number_integer()) {
+        const std::int64_t i = value.get<std::int64_t>();
+        return i >= min && i <= max;
+    }
+    const double d = value.get<double>();
+    return d >= static_cast<double>(min) && d <= static_cast<double>(max) && GetInt(value) >= min &&
+           GetInt(value) <= max;
+}
+
+std::string IntegerRangeReason(const Json& value, std::int64_t min, std::int64_t max) {
+    return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+           Dump(value);
 }
 
 double GetNumber(const Json& value) {
@@ -97,7 +128,16 @@ const char* KindName(const Json& value) {
 }
 
 std::string Dump(const Json& value) {
-    return value.dump();
+    return Clip(value.dump());
+}
+
+std::string Clip(std::string_view text) {
+    constexpr std::size_t MOST = 200;
+    if (text.size() <= MOST) return std::string(text);
+    std::size_t cut = MOST;
+    // Back off UTF-8 continuation bytes, so the cut never splits a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 }  // namespace engine::json

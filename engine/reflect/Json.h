@@ -41,8 +41,12 @@ bool ForEachMember(const Json& object,
 
 /// The boolean, false for anything else.
 bool GetBool(const Json& value);
-/// An integral number (rounded towards zero if it was not one).
+/// An integral number (rounded towards zero if it was not one, saturated at the ends of the range).
 std::int64_t GetInt(const Json& value);
+/// A whole number (as IsInteger) from `min` to `max`.
+bool IntegerIn(const Json& value, std::int64_t min = INT32_MIN, std::int64_t max = INT32_MAX);
+/// "expected a whole number from <min> to <max>, got <value>".
+std::string IntegerRangeReason(const Json& value, std::int64_t min = INT32_MIN, std::int64_t max = INT32_MAX);
 /// Any number as a double; 0 for anything else.
 double GetNumber(const Json& value);
 /// The text of a string value; empty for anything else.
@@ -53,8 +57,11 @@ std::string_view GetStringView(const Json& value);
 
 /// "a string", "a number", "an array"...: for messages like "expected a number, got a string".
 const char* KindName(const Json& value);
-/// The value written back as compact JSON, for messages.
+/// The value written back as compact JSON, for messages (clipped as Clip does).
 std::string Dump(const Json& value);
+/// At most 200 bytes of `text` (cut at a character boundary), "..." marking a cut: what a
+/// message quotes of a value that can be as long as the file.
+std::string Clip(std::string_view text);
 
 }  // namespace json
 }  // namespace engine

@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + json::Clip(text) + "\"";
 }
 
 struct IndexedComponent {
@@ -89,7 +89,7 @@ bool FileReader::ReadObject(const Json& value, ObjectDesc& desc) {
         Scope at(*this, "layer");
         if (!Codec<int>::Check(*it, *this)) return false;
         const auto layer = json::GetInt(*it);
-        if (layer < 0 || layer > 31) return Fail("expected a layer from 0 to 31, got " + it->dump());
+        if (layer < 0 || layer > 31) return Fail("expected a layer from 0 to 31, got " + json::Dump(*it));
         desc.layer = static_cast<int>(layer);
     }
     if (auto it = value.find("active"); it != value.end()) {

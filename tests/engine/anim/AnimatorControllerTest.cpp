@@ -28,6 +28,23 @@ std::string WithTransition(const std::string& transition) {
            transition + "]}]}]}";
 }
 
+TEST(AnimatorController, RefusesWholeNumbersPastAnIntAndQuotesLongNamesClipped) {
+    std::string name = "a";
+    for (int i = 0; i < 150; ++i) name += "\xc3\xa9";  // 301 bytes; byte 200 is inside a character
+    std::string clipped = "a";
+    for (int i = 0; i < 99; ++i) clipped += "\xc3\xa9";
+    const std::string range = "expected a whole number from -2147483648 to 2147483647, got 3000000000";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"layers": [{"defaultState": ")" + name + R"(", "states": [{"name": "A"}]}]})",
+         "t.json: /layers/0/defaultState: no state named \"" + clipped + "...\""},
+        {R"({"parameters": [{"name": "p", "type": "Int", "default": 3000000000}], "layers": [{"states": [{"name": "A"}]}]})",
+         "t.json: /parameters/0/default: " + range},
+        {R"({"layers": [{"states": [{"name": "A", "clip": {"length": 1, "events": [{"time": 0.5, "function": "F", "argument": 3000000000}]}}]}]})",
+         "t.json: /layers/0/states/0/clip/events/0/argument: " + range},
+    };
+    for (const auto& [text, error] : cases) EXPECT_EQ(ErrorOf(text), error) << text;
+}
+
 TEST(AnimatorController, RefusesBadFilesNamingTheJsonPath) {
     struct Case {
         std::string text;

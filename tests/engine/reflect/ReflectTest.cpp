@@ -388,6 +388,31 @@ TEST(JsonReader, NamesFilePointerAndTheFirstReason) {
     EXPECT_EQ(read("{\"a/b~\": // no comments here\n{}}").rfind("t.json: /: parse error at line 1", 0), 0u);
 }
 
+TEST(JsonReader, RefusesWholeNumbersPastAnIntAndNestingPast256Levels) {
+    const auto read = [](const std::string& text) {
+        JsonReader reader("t.json");
+        Json doc;
+        int i = 0;
+        if (reader.Parse(text, doc, JsonComments::REFUSED) && doc.is_object()) reader.Integer(doc, "i", i);
+        return reader.Failed() ? reader.ErrorText() : std::to_string(i);
+    };
+    const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    std::string deepest;
+    for (int i = 0; i < 255; ++i) deepest += "/0";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"i": 2147483647})", "2147483647"},
+        {R"({"i": -2147483648})", "-2147483648"},
+        {R"({"i": 2147483648})",
+         "t.json: /i: expected a whole number from -2147483648 to 2147483647, got 2147483648"},
+        {R"({"i": -2147483649})",
+         "t.json: /i: expected a whole number from -2147483648 to 2147483647, got -2147483649"},
+        {nested(256), "0"},
+        {nested(257), "t.json: " + deepest + "/0: nested deeper than 256 levels"},
+        {"[1, " + nested(300) + "]", "t.json: /1" + deepest + ": nested deeper than 256 levels"},
+    };
+    for (const auto& [text, result] : cases) EXPECT_EQ(read(text), result) << text.substr(0, 40);
+}
+
 TEST_F(ReflectTest, CallsMethodsByNameWithEachArgumentKind) {
     TypeRegistry& registry = TypeRegistry::Instance();
     Critter& target = *a;

@@ -313,6 +313,54 @@ TEST_F(SceneErrorTest, RefusesTheWholeFileWithFilePathAndReason) {
     }
 }
 
+TEST_F(SceneErrorTest, RefusesFilesTheReaderCannotHoldSafely) {
+    const auto hp = [](const std::string& value) {
+        return R"({"objects": [{"components": [{"type": "Recorder", "fields": {"hp": )" + value + "}}]}]}";
+    };
+    const std::string range = "expected a whole number from -2147483648 to 2147483647, got ";
+    const std::string hpAt = "scenes/case.json: /objects/0/components/0/fields/hp: ";
+    std::string deepArrays = "{\"objects\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string deepPointer = "/objects";
+    for (int i = 0; i < 255; ++i) deepPointer += "/0";
+    std::string children = "{\"objects\": [";
+    for (int i = 0; i < 50000; ++i) children += "{\"children\": [";
+    for (int i = 0; i < 50000; ++i) children += "]}";
+    children += "]}";
+    std::string childPointer = "/objects";
+    for (int i = 0; i < 127; ++i) childPointer += "/0/children";
+    const std::string longName(300, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {hp("1e309"), hpAt + "number 1e309 is out of range"},
+        {hp("-1e309"), hpAt + "number -1e309 is out of range"},
+        {hp("3000000000"), hpAt + range + "3000000000"},
+        {hp("-2147483649"), hpAt + range + "-2147483649"},
+        {hp("1e20"), hpAt + range + "1e+20"},
+        {hp("1e300"), hpAt + range + "1e+300"},
+        {hp("18446744073709551615"), hpAt + range + "18446744073709551615"},
+        {R"({"objects": [{"layer": 1e300}]})", "scenes/case.json: /objects/0/layer: " + range + "1e+300"},
+        {deepArrays, "scenes/case.json: " + deepPointer + ": nested deeper than 256 levels"},
+        {children, "scenes/case.json: " + childPointer + "/0: nested deeper than 256 levels"},
+        {"{\"objects\": [{\"name\": \"a\",\n\n \"name\": \"b\"}]}",
+         "scenes/case.json: /objects/0/name: duplicate key \"name\" (first at line 1, again at line 3)"},
+        {"{\"objects\": [],\n\"objects\": []}",
+         "scenes/case.json: /objects: duplicate key \"objects\" (first at line 1, again at line 2)"},
+        {R"({"objects": [{"components": [{"type": ")" + longName + R"("}]}]})",
+         "scenes/case.json: /objects/0/components/0/type: unknown type \"" + longName.substr(0, 200) +
+             "...\""},
+        {R"({"objects": [{"name": ")" + longName,
+         "scenes/case.json: /: parse error at line 1, column 324: syntax error while parsing value - invalid "
+         "string: missing closing quote; last read: '\"" +
+             longName.substr(0, 199) + "...'"},
+    };
+    for (const auto& [scene, error] : cases) {
+        Write("scenes/case.json", scene);
+        runtime.Clear();
+        Status loaded = SceneManager::LoadScenePath("scenes/case.json");
+        EXPECT_EQ(loaded.ErrorText(), error) << scene.substr(0, 100);
+        EXPECT_TRUE(runtime.Objects().empty());
+    }
+}
+
 TEST_F(SceneErrorTest, AFailedLoadDropsTheFilesThatNamedIt) {
     // b.json loads fine while a.json is still being checked, holding a.json's unfinished slot;
     // a.json then fails, so b.json must not stay cached as if it were complete.
