@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -23,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/SettingsFlush.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -124,16 +127,18 @@ std::optional<std::string> MissingValue(int argc, char** argv,
     return std::nullopt;
 }
 
-/// "1280x720" to a size; false when it is not two positive numbers.
-bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-        h <= 0)
-        return false;
-    width = w;
-    height = h;
-    return true;
+// Far above any screen, and small enough that the window's pixel sums stay ints.
+constexpr int LARGEST_SIDE = 16384;
+
+/// "1280x720" to a size; nothing when it is not two whole numbers from 1 to LARGEST_SIDE.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const std::optional<long long> width = ParseWhole(text.substr(0, x));
+    const std::optional<long long> height = ParseWhole(text.substr(x + 1));
+    auto fits = [](std::optional<long long> side) { return side && *side >= 1 && *side <= LARGEST_SIDE; };
+    if (!fits(width) || !fits(height)) return std::nullopt;
+    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
 /// Flies the main camera (one is made when the scene has none) round a fixed loop through the
@@ -191,13 +196,13 @@ void RunBench(engine::Runtime& runtime, engine::RenderSystem& renderer, int fram
 /// The windowed game: real-time frames, SDL events through the input layer, each frame drawn.
 int RunWindowed(engine::Runtime& runtime, const Options& options) {
     engine::WindowSettings window;
-    if (!options.windowSize.empty()) ParseSize(options.windowSize, window.width, window.height);
+    if (const auto size = ParseSize(options.windowSize)) std::tie(window.width, window.height) = *size;
     window.fullscreen = options.fullscreen;
     // Benchmarks measure the renderer, not the display's refresh.
     window.vsync = !options.noVsync && !options.benchFrames;
     auto made = engine::RenderSystem::Create(window);
     if (!made) {
-        std::cerr << "horda: " << made.ErrorText() << "\nRun with --headless to play without a window.\n";
+        std::cerr << "horda: " << made.ErrorText() << " (use --headless to play without a window)\n";
         return EXIT_NO_WINDOW;
     }
     engine::RenderSystem& renderer = runtime.AddSubsystem(std::move(made).Value());
@@ -245,6 +250,10 @@ int RunGame(const Options& options) {
     if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir()
                                                                   : std::filesystem::path(options.dataDir);
+    // A run given its own data folder keeps everything it writes there, the cache too.
+    const char* dataVariable = std::getenv("HORDA_DATA_DIR");
+    if (!options.dataDir.empty() || (dataVariable != nullptr && *dataVariable != '\0'))
+        engine::NavMeshSurface::SetCacheDir(dataDir / "cache" / "navmesh");
     // The game still plays when the data folder cannot be written for now; the store says so
     // once and keeps trying.
     std::unique_ptr<engine::SettingsStore> store =
@@ -319,17 +328,20 @@ int main(int argc, char** argv) {
             ->check(SceneIndex());
     app.add_option("--data-dir", options.dataDir,
                    "Folder for player data (default: $HORDA_DATA_DIR, else $XDG_DATA_HOME/horda, else "
-                   "~/.local/share/horda)");
+                   "~/.local/share/horda); a folder given here or in $HORDA_DATA_DIR holds the cache too");
     app.add_option("--window", options.windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string()
-                                         : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
+            return ParseSize(text) ? std::string()
+                                   : "expected WIDTHxHEIGHT with each side from 1 to " +
+                                         std::to_string(LARGEST_SIDE) + ", e.g. 1280x720, not '" + text + "'";
         });
     app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches while playing)");
     app.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
     auto* shot = app.add_option("--screenshot", options.screenshot,
-                                "Write frame N (see --frames; default the first) as a PNG file and exit");
+                                "Write frame N (see --frames; default the first) as a PNG file and exit")
+                     ->check([](const std::string& file) {
+                         return file.empty() ? std::string("expected the PNG file's name") : std::string();
+                     });
     auto* bench =
         app.add_option("--bench-frames", options.benchFrames,
                        "Fly a fixed camera path for N frames and print the frame-time median and 99th "

@@ -1,7 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs horda with each row's arguments and checks the exit code and a piece of what it
-# prints on standard error (nothing to look for when the piece is empty).
+# Runs horda with each row's arguments, split as a shell splits them, and checks the exit code
+# and a piece of what it prints on standard error (nothing to look for when the piece is empty).
+# There is no display, as on a server, whatever the machine running the tests has.
 set(ENV{HORDA_ASSET_DIR} ${ASSETS})
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+unset(ENV{SDL_VIDEODRIVER})
 set(ENV{ALSOFT_DRIVERS} null)
 set(ENV{SDL_AUDIODRIVER} dummy)
 
@@ -19,6 +23,12 @@ set(cases
     "--headless --bot --until-round 0|2|--until-round: expected a whole number from 1 to"
     "--headless --bot --bot-trace many|2|--bot-trace: expected a whole number from 0 to"
     "--bench-frames 0|2|--bench-frames: expected a whole number from 1 to"
+    "--window 99999999999x720|2|--window: expected WIDTHxHEIGHT with each side from 1 to 16384"
+    "--window 1280x16385|2|--window: expected WIDTHxHEIGHT with each side from 1 to 16384"
+    "--window 1280x720x2|2|--window: expected WIDTHxHEIGHT"
+    "--window 0x720|2|--window: expected WIDTHxHEIGHT"
+    "--screenshot ''|2|--screenshot: expected the PNG file's name"
+    "--frames 1|4|horda: no display to open a window on (use --headless to play without a window)"
     "--headless --frames 0|0|"
     "--headless --scene 2 --seed 999 --frames 2|0|")
 
@@ -32,9 +42,8 @@ foreach(case IN LISTS cases)
   if(count GREATER 2)
     list(GET fields 2 expected_text)
   endif()
-  separate_arguments(arguments UNIX_COMMAND "${arguments}")
   execute_process(
-    COMMAND ${HORDA} --data-dir ${DATA_DIR} ${arguments}
+    COMMAND sh -c "exec \"$0\" --data-dir \"$1\" ${arguments}" ${HORDA} ${DATA_DIR}
     RESULT_VARIABLE code
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
