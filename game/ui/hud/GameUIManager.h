@@ -4,6 +4,7 @@
 // own per-frame step is the pause toggle, which keeps running while the time scale is 0.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -74,7 +75,7 @@ private:
     void Pause();
     void Resume();
     /// Sets the tip's text, when it has one, and its active state.
-    static void ShowTip(engine::GameObject* tip, bool visible, const std::string& text);
+    static void ShowTip(engine::GameObject* tip, bool visible, std::string_view text);
 
     bool bought = false;
     bool pickedUp = false;

@@ -54,8 +54,9 @@ constexpr const char* PICK_UP_TEXT = "Ande até a arma para pegá-la";
 
 }  // namespace
 
-void GameUIManager::ShowTip(engine::GameObject* tip, bool visible, const std::string& text) {
+void GameUIManager::ShowTip(engine::GameObject* tip, bool visible, std::string_view text) {
     if (!tip) return;
+    // Called every frame while a tip shows: the label is written only when its words change.
     if (visible) {
         engine::Text* label = tip->GetComponent<engine::Text>();
         if (label && label->text != text) label->text = text;
